@@ -1,0 +1,27 @@
+# The two commands of the README, and a few conveniences. CMake does the real work.
+JOBS ?= $(shell nproc)
+
+.PHONY: setup run test build release bench clean
+
+setup:
+	@bash tools/setup.sh
+
+build: setup
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+release: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+run: release
+	./build/release/longreach $(ARGS)
+
+test: build
+	@ctest --preset debug -j $(JOBS)
+
+bench: release
+	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,62 @@
+// Behaviour attached to a GameObject. The World calls its hooks in a fixed order each frame:
+// fixed steps (FixedUpdate, physics, contacts) -> Update -> tweens -> LateUpdate -> destroys.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider2D;
+struct Collision2D;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  World& world() const;
+
+  // A disabled component receives no per-frame hooks; OnEnable/OnDisable follow every change.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  // The registered type name (prefab "type"), empty for unregistered components.
+  virtual const char* TypeName() const { return ""; }
+
+  // Lifecycle hooks. Awake runs once, the first time the object is active in the hierarchy.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Contacts, dispatched after the physics step with the other collider.
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+  // Called on the copy right after Instantiate has copied every field and remapped references.
+  virtual void OnCloned() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  size_t worldIndex_ = 0;      // position in the World's component list
+};
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+std::string g_nextId = "r";
+
+// Records every hook it receives; its id is taken at construction so Awake already knows it.
+struct Recorder : Component {
+  std::string id = g_nextId;
+  void Awake() override { g_calls->push_back(id + ".Awake"); }
+  void OnEnable() override { g_calls->push_back(id + ".OnEnable"); }
+  void Start() override { g_calls->push_back(id + ".Start"); }
+  void Update() override { g_calls->push_back(id + ".Update"); }
+  void FixedUpdate() override { g_calls->push_back(id + ".FixedUpdate"); }
+  void LateUpdate() override { g_calls->push_back(id + ".LateUpdate"); }
+  void OnDisable() override { g_calls->push_back(id + ".OnDisable"); }
+  void OnDestroy() override { g_calls->push_back(id + ".OnDestroy"); }
+};
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log::SetEcho(false);
+    g_calls = &calls;
+  }
+  void TearDown() override { g_calls = nullptr; }
+  Recorder* Add(GameObject* go, std::string id) {
+    g_nextId = std::move(id);
+    return go->AddComponent<Recorder>();
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(Lifecycle, AddToActiveObjectRunsAwakeAndEnableAtOnceStartBeforeFirstUpdate) {
+  World w;
+  auto* go = w.CreateGameObject("a");
+  Add(go, "a");
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  calls.clear();
+  w.Step(1.0 / 60);  // 1/60 s < 0.02 s: no fixed step yet
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
+  World w;
+  auto* go = w.CreateGameObject("a");
+  go->SetActive(false);
+  Add(go, "a");
+  EXPECT_TRUE(calls.empty());
+  w.Step(1.0 / 60);
+  EXPECT_TRUE(calls.empty());
+  go->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(Lifecycle, ParentDeactivationDisablesChildrenAndKeepsTheirActiveSelf) {
+  World w;
+  auto* parent = w.CreateGameObject("p");
+  auto* child = w.CreateGameObject("c", parent);
+  Add(child, "c");
+  calls.clear();
+  parent->SetActive(false);
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable"}));
+  calls.clear();
+  child->SetActive(false);  // no change in hierarchy: no hook
+  parent->SetActive(true);
+  EXPECT_TRUE(calls.empty());
+  child->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentGetsNoUpdatesButEnableHooksOnEveryChange) {
+  World w;
+  auto* go = w.CreateGameObject("a");
+  auto* r = Add(go, "a");
+  calls.clear();
+  r->SetEnabled(false);
+  w.Step(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable"}));
+  calls.clear();
+  r->SetEnabled(true);
+  w.Step(1.0 / 60);  // 2/60 s of game time: the first fixed step falls in this frame
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenReadEmpty) {
+  World w;
+  auto* go = w.CreateGameObject("a");
+  auto* child = w.CreateGameObject("b", go);
+  Add(go, "a");
+  Add(child, "b");
+  Handle<GameObject> h = go;
+  Handle<Recorder> hc = child->GetComponent<Recorder>();
+  w.Step(1.0 / 60);
+  calls.clear();
+  w.Destroy(go);
+  EXPECT_TRUE(h);  // still there until the frame ends
+  EXPECT_TRUE(h->pendingDestroy());
+  w.Step(1.0 / 60);
+  EXPECT_FALSE(h);
+  EXPECT_FALSE(hc);
+  // Pending objects get no more updates; disable hooks come before destroy hooks.
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}));
+  EXPECT_TRUE(w.roots().empty());
+}
+
+struct SelfDestroyer : Component {
+  int updates = 0;
+  void Update() override {
+    ++updates;
+    world().Destroy(gameObject());
+    world().Destroy(gameObject());  // twice is harmless
+  }
+};
+
+TEST_F(Lifecycle, ObjectDestroyingItselfInUpdateIsSafe) {
+  World w;
+  auto* go = w.CreateGameObject("a");
+  auto* s = go->AddComponent<SelfDestroyer>();
+  Handle<SelfDestroyer> hs = s;
+  w.Step(1.0 / 60);
+  EXPECT_FALSE(hs);
+  w.Step(1.0 / 60);
+}
+
+struct Spawner : Component {
+  std::vector<std::string>* log = nullptr;
+  void Update() override {
+    if (!spawned) {
+      spawned = true;
+      g_nextId = "late";
+      world().CreateGameObject("late")->AddComponent<Recorder>();
+    }
+  }
+  bool spawned = false;
+};
+
+TEST_F(Lifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
+  World w;
+  w.CreateGameObject("s")->AddComponent<Spawner>();
+  w.Step(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  calls.clear();
+  w.Step(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, LoadingObjectWaitsForEndLoading) {
+  World w;
+  auto* root = w.CreateGameObject("prefab");
+  w.BeginLoading(root);
+  auto* child = w.CreateGameObject("child", root);
+  Add(child, "c");
+  EXPECT_TRUE(calls.empty());
+  w.EndLoading(root);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+}
+
+TEST_F(Lifecycle, WorldTeardownDestroysEverything) {
+  {
+    World w;
+    Add(w.CreateGameObject("a"), "a");
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, NeverActivatedComponentGetsNoDestroyHook) {
+  {
+    World w;
+    auto* go = w.CreateGameObject("a");
+    go->SetActive(false);
+    Add(go, "a");
+  }
+  EXPECT_TRUE(calls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include "app/game_host.h"
+
+#include <cstdlib>
+
+#include "engine/assets/asset_database.h"
+#include "engine/core/log.h"
+#include "engine/store/preferences.h"
+#include "game/state/boot.h"
+#include "game/state/local_store.h"
+#include "game/support/runtime.h"
+
+namespace app {
+
+std::filesystem::path GameHost::DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "longreach";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "longreach";
+  return std::filesystem::current_path() / "longreach-data";
+}
+
+GameHost::GameHost(const Options& options) : options_(options), world_(std::make_unique<engine::World>(options.seed)) {}
+
+GameHost::~GameHost() {
+  world_.reset();
+  game::SetWorld(nullptr);
+  game::ResetGameState();
+}
+
+bool GameHost::Start(bool headless, std::string& error) {
+  engine::World& w = *world_;
+  game::SetWorld(&w);
+  if (!options_.traceFile.empty()) {
+    trace_.open(options_.traceFile, std::ios::out | std::ios::trunc);
+    if (!trace_) {
+      error = "cannot write the trace file '" + options_.traceFile + "'";
+      return false;
+    }
+    w.trace().SetOutput(&trace_);
+  }
+
+  std::vector<std::filesystem::path> roots;
+  if (!options_.assetsDir.empty()) {
+    roots.emplace_back(options_.assetsDir);
+    if (const char* g = std::getenv("LR_GENERATED_ASSETS"); g && *g) roots.emplace_back(g);
+  } else {
+    roots = engine::AssetDatabase::DefaultRoots();
+  }
+  w.AddService<engine::AssetDatabase>(roots);
+
+  auto& prefs = w.AddService<engine::Preferences>(&w.trace());
+  std::filesystem::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
+  prefs.Open(dataDir);
+
+  (void)headless;
+  game::RegisterGameComponents(w.types());
+  if (options_.level) LocalStore::BiggestPlayLevel(*options_.level);
+  game::BuildFirstScene(w);
+  return true;
+}
+
+void GameHost::Finish() {
+  game::TraceState(*world_);
+  trace_.flush();
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+// Builds the World the game runs in: services, component types, the first scene (or a sandbox).
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/core/world.h"
+
+namespace app {
+
+class GameHost {
+ public:
+  explicit GameHost(const Options& options);
+  ~GameHost();
+
+  // Opens the store, trace and assets and builds the scene. Returns false with `error` set when
+  // the run cannot start (a trace file that cannot be written, a missing sandbox).
+  bool Start(bool headless, std::string& error);
+  engine::World& world() { return *world_; }
+  const Options& options() const { return options_; }
+  // Ends the run: the state line, then every object goes.
+  void Finish();
+
+  static std::filesystem::path DefaultDataDir();
+
+ private:
+  Options options_;
+  std::unique_ptr<engine::World> world_;
+  std::ofstream trace_;
+};
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end && *end == '\0';
+}
+
+template <class T>
+bool ParseInt(const std::string& s, T& out) {
+  auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+  return res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: longreach [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--level N]\n"
+         "                 [--script FILE] [--trace FILE] [--seconds S]\n"
+         "                 [--screenshot FILE@SECONDS]... [--ads reward|decline|nofill] [--size WxH]\n"
+         "                 [--sandbox NAME]\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = "option " + arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (arg == "--assets") {
+      if (!value(o.assetsDir)) return std::nullopt;
+    } else if (arg == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, o.seed)) {
+        error = "--seed takes a whole number, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--level") {
+      if (!value(v)) return std::nullopt;
+      int n = 0;
+      if (!ParseInt(v, n) || n < 1 || n > 200) {
+        error = "--level takes a level number from 1 to 200, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.level = n;
+    } else if (arg == "--script") {
+      if (!value(o.scriptFile)) return std::nullopt;
+    } else if (arg == "--trace") {
+      if (!value(o.traceFile)) return std::nullopt;
+    } else if (arg == "--seconds") {
+      if (!value(v)) return std::nullopt;
+      double s = 0;
+      if (!ParseDouble(v, s) || s < 0) {
+        error = "--seconds takes a number of seconds, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.seconds = s;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      auto at = v.rfind('@');
+      Screenshot shot;
+      if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), shot.seconds) || shot.seconds < 0) {
+        error = "--screenshot takes FILE@SECONDS, not '" + v + "'";
+        return std::nullopt;
+      }
+      shot.file = v.substr(0, at);
+      o.screenshots.push_back(shot);
+    } else if (arg == "--ads") {
+      if (!value(o.ads)) return std::nullopt;
+      if (o.ads != "reward" && o.ads != "decline" && o.ads != "nofill") {
+        error = "--ads takes reward, decline or nofill, not '" + o.ads + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--size") {
+      if (!value(v)) return std::nullopt;
+      auto x = v.find('x');
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) || !ParseInt(v.substr(x + 1), o.height) ||
+          o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192) {
+        error = "--size takes WIDTHxHEIGHT in pixels, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--sandbox") {
+      if (!value(o.sandbox)) return std::nullopt;
+      if (o.sandbox.empty() || o.sandbox.find('/') != std::string::npos || o.sandbox.find("..") != std::string::npos) {
+        error = "--sandbox takes the name of a file in assets/Sandbox, not '" + o.sandbox + "'";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option '" + arg + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace app

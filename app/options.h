@@ -1,0 +1,36 @@
+// Command-line options of the longreach binary.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Screenshot {
+  std::string file;
+  double seconds = 0;
+};
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;    // empty: the platform's app data folder
+  std::string assetsDir;  // empty: ./assets (or $LR_ASSETS)
+  unsigned long long seed = 1;
+  std::optional<int> level;
+  std::string scriptFile;
+  std::string traceFile;
+  std::optional<double> seconds;
+  std::vector<Screenshot> screenshots;
+  std::string ads;  // reward | decline | nofill; empty: the simulated network's default
+  int width = 540;
+  int height = 960;
+  std::string sandbox;
+  bool help = false;
+};
+
+// Parses argv; on a bad argument returns nullopt and sets `error` to one line.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* Usage();
+
+}  // namespace app

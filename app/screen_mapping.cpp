@@ -1,0 +1,18 @@
+#include "app/screen_mapping.h"
+
+#include "engine/core/world.h"
+
+namespace app {
+
+std::optional<engine::Vec2> WorldToScreen(engine::World& world, engine::Vec2 p, std::string& error) {
+  (void)world;
+  (void)p;
+  error = "no camera to map world coordinates to the screen (use \"space\":\"screen\")";
+  return std::nullopt;
+}
+
+std::optional<engine::Vec2> ScreenCentreOf(engine::World& world, engine::GameObject* go, std::string& error) {
+  return WorldToScreen(world, go->transform().position().xy(), error);
+}
+
+}  // namespace app

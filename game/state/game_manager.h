@@ -1,0 +1,55 @@
+// Game-wide state that outlives a level: progress, coins, hints, skins in use and owned, and the
+// event bus. The state is class-level so every part of the game reads it directly; it changes only
+// through the methods below, each of which hands the change to the preferences store at once.
+#pragma once
+
+#include <any>
+#include <map>
+#include <vector>
+
+#include "game/state/game_events.h"
+#include "game/state/skin_types.h"
+#include "game/support/singleton.h"
+
+class GameManager : public Singleton<GameManager> {
+ public:
+  // Set in the scene: start-up unlocks every level.
+  bool IsUnlockAllLevel = false;
+
+  static inline std::vector<HandType> listHandActive;
+  static inline HandType handType = HandType::Normal;
+  static inline std::vector<HatType> listHatActive;
+  static inline HatType hatType = HatType::Normal;
+  static inline std::vector<ArmsType> listArmsActive;
+  static inline ArmsType armsType = ArmsType::Normal;
+  static inline std::vector<ThemeType> listThemeActive;
+  static inline ThemeType themeType = ThemeType::None;
+  static inline int CurrentLevel = 0;
+  static inline int BiggestPlayLevel = 0;
+  static inline int Coin = 0;
+  static inline int Hint = 0;
+
+  void Awake() override;
+  void Start() override {}
+
+  void Init();
+  void ChangeLevel(int value);
+  void ChangeLevelMax(int value);
+  static void ChangeCoin(int value);
+  static void ChangeHint(int value);
+  void ChangHandType(HandType hand);
+  void ChangHatType(HatType hat);
+  void ChangArmsType(ArmsType arms);
+  void ChangThemeType(ThemeType theme);
+  void OpenVibrate(bool IsOpen);
+
+  static void Register(Event_e e, EventCallback callback);
+  static void UnRegister(Event_e e, const EventCallback& callback);
+  static void Raise(Event_e e, const std::any& param);
+
+  // Back to the state of a process that has not run Init yet.
+  static void ResetForTests();
+
+ private:
+  static inline std::map<Event_e, std::vector<EventCallback>> _handle;
+};

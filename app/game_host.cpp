@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "engine/assets/asset_database.h"
+#include "engine/audio/install_audio.h"
+#include "engine/input/input.h"
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
 #include "game/state/boot.h"
@@ -16,6 +18,32 @@ std::filesystem::path GameHost::DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "longreach";
   return std::filesystem::current_path() / "longreach-data";
+}
+
+std::vector<std::filesystem::path> GameHost::DefaultAssetRoots() {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> roots;
+  std::error_code ec;
+  fs::path exeDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  // $LR_ASSETS, else ./assets, else the source tree the binary was built from (build/, build/release/).
+  if (const char* a = std::getenv("LR_ASSETS"); a && *a) {
+    roots.emplace_back(a);
+  } else if (fs::is_directory("assets", ec)) {
+    roots.emplace_back(fs::absolute("assets", ec));
+  } else {
+    for (fs::path up = exeDir; !up.empty() && up != up.root_path(); up = up.parent_path())
+      if (fs::is_directory(up / "assets" / "Levels", ec) || fs::is_regular_file(up / "CMakeLists.txt", ec)) {
+        if (fs::is_directory(up / "assets", ec)) roots.push_back(up / "assets");
+        break;
+      }
+  }
+  // Generated assets (synthesised sounds) live next to the binary.
+  if (const char* g = std::getenv("LR_GENERATED_ASSETS"); g && *g) {
+    roots.emplace_back(g);
+  } else if (!exeDir.empty() && fs::is_directory(exeDir / "assets", ec)) {
+    roots.push_back(exeDir / "assets");
+  }
+  return roots;
 }
 
 GameHost::GameHost(const Options& options) : options_(options), world_(std::make_unique<engine::World>(options.seed)) {}
@@ -43,7 +71,7 @@ bool GameHost::Start(bool headless, std::string& error) {
     roots.emplace_back(options_.assetsDir);
     if (const char* g = std::getenv("LR_GENERATED_ASSETS"); g && *g) roots.emplace_back(g);
   } else {
-    roots = engine::AssetDatabase::DefaultRoots();
+    roots = DefaultAssetRoots();
   }
   w.AddService<engine::AssetDatabase>(roots);
 
@@ -51,7 +79,9 @@ bool GameHost::Start(bool headless, std::string& error) {
   std::filesystem::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
   prefs.Open(dataDir);
 
-  (void)headless;
+  w.AddService<engine::Input>(&w.trace());
+  engine::InstallAudio(w, headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
+
   game::RegisterGameComponents(w.types());
   if (options_.level) LocalStore::BiggestPlayLevel(*options_.level);
   game::BuildFirstScene(w);

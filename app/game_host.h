@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/core/world.h"
@@ -25,6 +26,7 @@ class GameHost {
   void Finish();
 
   static std::filesystem::path DefaultDataDir();
+  static std::vector<std::filesystem::path> DefaultAssetRoots();
 
  private:
   Options options_;

@@ -1,5 +1,8 @@
 // The pointer (mouse or first finger), polled once per frame. A window feeds it SDL events;
 // headless, the runner's script feeds it with Press/Move/Release in screen pixels.
+//
+// Events queued between frames land together at the next BeginFrame, in order: a press and a
+// release in the same frame both show (down and up true, not held afterwards).
 #pragma once
 
 #include <vector>
@@ -9,6 +12,8 @@
 
 namespace engine {
 
+class Trace;
+
 struct Touch {
   int fingerId = 0;
   Vec2 position;  // screen pixels, origin bottom-left (like the camera's screen space)
@@ -17,6 +22,9 @@ struct Touch {
 
 class Input : public System {
  public:
+  // Every applied event is written to `trace` as an "input" line; null writes nothing.
+  explicit Input(Trace* trace = nullptr) : trace_(trace) {}
+
   int order() const override { return -100; }  // first in the frame
   void BeginFrame() override;
 
@@ -25,16 +33,24 @@ class Input : public System {
   bool GetMouseButtonUp(int button) const { return button == 0 && up_; }
   bool GetMouseButton(int button) const { return button == 0 && held_; }
   Vec2 mousePosition() const { return position_; }
-  int touchCount() const { return held_ || down_ ? 1 : 0; }
+  // 1 from the frame the finger lands to the frame it lifts (that one included), else 0.
+  int touchCount() const { return held_ || down_ || up_ ? 1 : 0; }
+  // Touch 0 while touchCount() is 1. Ended on the frame it lifts (a tap inside one frame too),
+  // Began on the frame it lands, otherwise Moved or Stationary against the previous frame.
+  // Any other index gives fingerId -1 at the pointer's position, phase Ended.
   Touch GetTouch(int index) const;
 
-  // Events that arrive between frames; they take effect at the next BeginFrame.
+  // Events that arrive between frames; they take effect at the next BeginFrame. A press while
+  // held and a release while not held only move the pointer.
   void Press(Vec2 screen);
   void Move(Vec2 screen);
   void Release(Vec2 screen);
 
  private:
   struct Event { enum Kind { Press, Move, Release } kind; Vec2 pos; };
+  void Apply(const Event& e);
+
+  Trace* trace_;
   std::vector<Event> queue_;
   bool down_ = false, up_ = false, held_ = false;
   Vec2 position_;

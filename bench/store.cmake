@@ -1,0 +1,1 @@
+lr_bench(bench_store SOURCES bench_store.cpp DEPS engine_store)

@@ -6,19 +6,17 @@
 
 namespace engine {
 
-namespace {
-bool SafeRelative(std::string_view path) {
+bool AssetDatabase::IsSafePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
   std::filesystem::path p{std::string(path)};
   for (auto& part : p)
     if (part == "..") return false;
   return true;
 }
-}  // namespace
 
 std::optional<std::filesystem::path> AssetDatabase::Resolve(
     std::string_view path, std::initializer_list<std::string_view> extensions) const {
-  if (!SafeRelative(path)) return std::nullopt;
+  if (!IsSafePath(path)) return std::nullopt;
   std::filesystem::path rel{std::string(path)};
   std::error_code ec;
   for (const auto& root : roots_) {

@@ -31,6 +31,8 @@ class AssetDatabase : public Service {
 
   // The roots a program uses by default: $LR_ASSETS (or ./assets) then $LR_GENERATED_ASSETS.
   static std::vector<std::filesystem::path> DefaultRoots();
+  // A path that stays inside a root: relative, no "..", no backslashes.
+  static bool IsSafePath(std::string_view path);
 
  private:
   std::vector<std::filesystem::path> roots_;

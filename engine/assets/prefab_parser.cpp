@@ -1,0 +1,290 @@
+#include "engine/assets/prefab_parser.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/prefab.h"
+
+namespace engine::prefab_detail {
+
+namespace {
+
+// Keeps the file's key order, so errors and overrides follow the order they were written in.
+using Json = nlohmann::ordered_json;
+
+// FieldReader over one value of the parsed document (which outlives every reader).
+class JsonReader final : public FieldReader {
+ public:
+  explicit JsonReader(const Json* value) : v_(value) {}
+  bool IsNull() const override { return v_->is_null(); }
+  bool IsBool() const override { return v_->is_boolean(); }
+  bool IsNumber() const override { return v_->is_number(); }
+  bool IsString() const override { return v_->is_string(); }
+  bool IsArray() const override { return v_->is_array(); }
+  bool IsObject() const override { return v_->is_object(); }
+  bool GetBool() const override { return v_->is_boolean() && v_->get<bool>(); }
+  double GetNumber() const override { return v_->is_number() ? v_->get<double>() : 0.0; }
+  std::string GetString() const override { return v_->is_string() ? v_->get<std::string>() : std::string(); }
+  size_t Size() const override { return v_->is_array() || v_->is_object() ? v_->size() : 0; }
+  std::unique_ptr<FieldReader> At(size_t i) const override {
+    static const Json kNull;
+    return std::make_unique<JsonReader>(v_->is_array() && i < v_->size() ? &(*v_)[i] : &kNull);
+  }
+  std::unique_ptr<FieldReader> Member(const std::string& key) const override {
+    if (!v_->is_object()) return nullptr;
+    auto it = v_->find(key);
+    return it == v_->end() ? nullptr : std::make_unique<JsonReader>(&*it);
+  }
+
+ private:
+  const Json* v_;
+};
+
+bool IsReservedInOverride(const std::string& key) {
+  return key == "components" || key == "children" || key == "prefab" || key == "overrides";
+}
+
+// The name an instance of a prefab gets when the placing entry gives none.
+std::string RootName(const ObjectDef& root) {
+  if (root.props.name) return *root.props.name;
+  return root.nested ? RootName(root.nested->def().root) : std::string("GameObject");
+}
+
+// "Characters/Player" or "Characters/Player.json" -> "Player".
+std::string LastName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
+  return name;
+}
+
+// "line 3, column 7: <what went wrong>" from a parse error over `text`.
+std::string DescribeSyntaxError(const nlohmann::json::parse_error& e, std::string_view text) {
+  size_t at = e.byte > 0 ? std::min<size_t>(e.byte - 1, text.size()) : 0;
+  size_t line = 1, lineStart = 0;
+  for (size_t i = 0; i < at; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  std::string what = e.what();
+  // nlohmann's text starts "[json.exception.parse_error.101] parse error at line L, column C: ".
+  size_t cut = what.find(": ", what.find("parse error"));
+  if (cut != std::string::npos) what = what.substr(cut + 2);
+  return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) + ": " + what;
+}
+
+class Parser {
+ public:
+  Parser(const std::string& file, const NestedLoader& loadNested, std::vector<std::string>& errors)
+      : file_(file), loadNested_(loadNested), errors_(errors) {}
+
+  void Object(const Json& v, ObjectDef& out, const std::string& parentWhere, const std::string& defaultName) {
+    // The name comes first: every error line of the entry names the object.
+    std::string name = defaultName;
+    auto nameIt = v.find("name");
+    bool named = nameIt != v.end() && nameIt->is_string();
+    if (named) name = nameIt->get<std::string>();
+    auto prefabIt = v.find("prefab");
+    bool placesPrefab = prefabIt != v.end() && prefabIt->is_string() && !prefabIt->get<std::string>().empty();
+    if (placesPrefab && !named) name = LastName(prefabIt->get<std::string>());
+    auto setWhere = [&] { out.where = parentWhere.empty() ? name : parentWhere + "/" + name; };
+    setWhere();
+
+    if (prefabIt != v.end()) {
+      if (!placesPrefab) {
+        Error(out.where, "prefab", "expected the path of a prefab");
+      } else {
+        out.nested = loadNested_(prefabIt->get<std::string>(), file_ + ": " + out.where + ": prefab");
+        if (out.nested && !named) {
+          name = RootName(out.nested->def().root);
+          setWhere();
+        }
+      }
+    } else {
+      out.props.name = name;  // a plain object always gets a name; an instance keeps its own
+    }
+
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const std::string& key = it.key();
+      const Json& value = it.value();
+      if (key == "prefab") continue;
+      if (Property(key, value, out.props, out.where)) continue;
+      if (key == "components") {
+        Components(value, out.components, out.where);
+      } else if (key == "children") {
+        Children(value, out.children, out.where);
+      } else if (key == "overrides") {
+        if (prefabIt == v.end())
+          Error(out.where, "overrides", "only an entry that places a prefab can have overrides");
+        else
+          Overrides(value, out.overrides, out.where);
+      } else {
+        Error(out.where, key, "unknown property");
+      }
+    }
+  }
+
+ private:
+  void Error(const std::string& where, const std::string& key, const std::string& what) {
+    errors_.push_back(file_ + ": " + where + ": " + key + ": " + what);
+  }
+
+  // Reads [x, y] or [x, y, z] (z defaults to `z`); false when the value has another shape.
+  static bool ReadVec(const Json& v, float z, Vec3& out) {
+    if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
+    for (auto& e : v)
+      if (!e.is_number()) return false;
+    out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : z};
+    return true;
+  }
+
+  // True when `key` is an object property (whether or not its value was good).
+  bool Property(const std::string& key, const Json& v, ObjectProps& p, const std::string& where) {
+    if (key == "name") {
+      if (v.is_string()) p.name = v.get<std::string>();
+      else Error(where, key, "expected a string");
+    } else if (key == "tag") {
+      if (v.is_string()) p.tag = v.get<std::string>();
+      else Error(where, key, "expected a string");
+    } else if (key == "layer") {
+      if (v.is_string()) {
+        p.layerName = v.get<std::string>();
+      } else if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= 31) {
+        p.layer = v.get<int>();
+      } else {
+        Error(where, key, "expected a layer number 0-31 or a layer name");
+      }
+    } else if (key == "active") {
+      if (v.is_boolean()) p.active = v.get<bool>();
+      else Error(where, key, "expected true or false");
+    } else if (key == "position") {
+      Vec3 pos;
+      if (ReadVec(v, 0, pos)) p.position = pos;
+      else Error(where, key, "expected [x, y] or [x, y, z]");
+    } else if (key == "rotation") {
+      if (v.is_number()) p.rotation = v.get<float>();
+      else Error(where, key, "expected a number (degrees)");
+    } else if (key == "scale") {
+      Vec3 s;
+      if (v.is_number()) p.scale = Vec3{v.get<float>(), v.get<float>(), v.get<float>()};
+      else if (ReadVec(v, 1, s)) p.scale = s;
+      else Error(where, key, "expected a number, [x, y] or [x, y, z]");
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void Fields(const Json& v, ComponentDef& out, const std::string& where, bool skipType) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if (skipType && it.key() == "type") continue;
+      if (it.key() == "enabled") {
+        if (it->is_boolean()) out.enabled = it->get<bool>();
+        else Error(where, out.type + ".enabled", "expected true or false");
+        continue;
+      }
+      out.fields.push_back({it.key(), std::make_shared<JsonReader>(&it.value())});
+    }
+  }
+
+  void Components(const Json& v, std::vector<ComponentDef>& out, const std::string& where) {
+    if (!v.is_array()) {
+      Error(where, "components", "expected an array of components");
+      return;
+    }
+    for (size_t i = 0; i < v.size(); ++i) {
+      const Json& c = v[i];
+      std::string label = "components[" + std::to_string(i) + "]";
+      if (!c.is_object()) {
+        Error(where, label, "expected an object with a \"type\"");
+        continue;
+      }
+      auto type = c.find("type");
+      if (type == c.end() || !type->is_string() || type->get<std::string>().empty()) {
+        Error(where, label, "expected \"type\": the component type name");
+        continue;
+      }
+      ComponentDef def;
+      def.type = type->get<std::string>();
+      Fields(c, def, where, true);
+      out.push_back(std::move(def));
+    }
+  }
+
+  void Children(const Json& v, std::vector<ObjectDef>& out, const std::string& where) {
+    if (!v.is_array()) {
+      Error(where, "children", "expected an array of objects");
+      return;
+    }
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (!v[i].is_object()) {
+        Error(where, "children[" + std::to_string(i) + "]", "expected an object");
+        continue;
+      }
+      out.emplace_back();
+      Object(v[i], out.back(), where, "GameObject");
+    }
+  }
+
+  void Overrides(const Json& v, std::vector<OverrideDef>& out, const std::string& where) {
+    if (!v.is_object()) {
+      Error(where, "overrides", "expected an object of paths inside the instance");
+      return;
+    }
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      std::string target = it.key() == "." ? std::string() : it.key();
+      if (!target.empty() && target.front() == '/') {
+        Error(where, "overrides", "\"" + target + "\": a path inside the instance cannot start with \"/\"");
+        continue;
+      }
+      if (!it->is_object()) {
+        Error(where, "overrides", "\"" + target + "\": expected an object of properties and components");
+        continue;
+      }
+      OverrideDef def;
+      def.target = target;
+      def.where = target.empty() ? where : where + "/" + target;
+      for (auto f = it->begin(); f != it->end(); ++f) {
+        if (Property(f.key(), f.value(), def.props, def.where)) continue;
+        if (IsReservedInOverride(f.key())) {
+          Error(def.where, f.key(), "cannot be overridden");
+        } else if (!f->is_object()) {
+          Error(def.where, f.key(), "expected an object of fields");
+        } else {
+          ComponentDef c;
+          c.type = f.key();
+          Fields(f.value(), c, def.where, false);
+          def.components.push_back(std::move(c));
+        }
+      }
+      out.push_back(std::move(def));
+    }
+  }
+
+  const std::string& file_;
+  const NestedLoader& loadNested_;
+  std::vector<std::string>& errors_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrefabDef> ParsePrefab(std::string_view text, const std::string& file, const std::string& rootName,
+                                       const NestedLoader& loadNested, std::vector<std::string>& errors) {
+  auto doc = std::make_shared<Json>();
+  try {
+    *doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+  } catch (const nlohmann::json::parse_error& e) {
+    errors.push_back(file + ": " + DescribeSyntaxError(e, text));
+    return nullptr;
+  }
+  if (!doc->is_object()) {
+    errors.push_back(file + ": expected a JSON object (the root object entry)");
+    return nullptr;
+  }
+  auto def = std::make_unique<PrefabDef>();
+  def->document = doc;
+  Parser(file, loadNested, errors).Object(*doc, def->root, "", rootName);
+  return def;
+}
+
+}  // namespace engine::prefab_detail

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/assets/asset_database.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/install_audio.h"
 #include "engine/input/input.h"
 #include "engine/core/log.h"
@@ -73,7 +73,7 @@ bool GameHost::Start(bool headless, std::string& error) {
   } else {
     roots = DefaultAssetRoots();
   }
-  w.AddService<engine::AssetDatabase>(roots);
+  engine::Assets::Install(w, roots);
 
   auto& prefs = w.AddService<engine::Preferences>(&w.trace());
   std::filesystem::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);

@@ -1,5 +1,8 @@
 #include "game/support/runtime.h"
 
+#include "engine/core/world.h"
+#include "engine/tween/tweens.h"
+
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -21,5 +24,15 @@ engine::World& World() {
 bool HasWorld() { return g_world != nullptr; }
 
 void SetWorld(engine::World* world) { g_world = world; }
+
+engine::Tweens& Tweens() {
+  engine::World& w = World();
+  if (auto* t = w.Get<engine::Tweens>()) return *t;
+  return w.AddService<engine::Tweens>(w);
+}
+
+void Delay(float seconds, std::function<void()> fn, bool realTime) {
+  Tweens().DelayedCall(seconds, std::move(fn), realTime);
+}
 
 }  // namespace game

@@ -2,10 +2,17 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class GameObject;
+class SkeletonComponent;
+class SpriteRenderer;
+}  // namespace engine
 
 class Utils {
  public:
@@ -28,4 +35,16 @@ class Utils {
   static std::optional<std::string> GetString(const std::vector<std::string>& list);
   // `length` characters drawn from randomString with the game's seeded random source.
   static std::string GetRandomString(int length);
+
+  // Fades (utils_fade.cpp), value tweens on game time. A renderer or skeleton that is gone
+  // before the end skips its updates; the completion action still runs.
+  static void FadeSpriteRenderer(engine::SpriteRenderer* render, float duration, bool fadeIn,
+                                 std::function<void()> action = {});
+  static void FadeSkeletonAnimation(engine::SkeletonComponent* skeleton, float duration, bool fadeIn,
+                                    std::function<void()> action = {});
+  // Fades out every sprite and skeleton of the object and its active descendants, then
+  // deactivates it; an object with neither stays as it is.
+  static void FadeHide(engine::GameObject* object, float time);
+  static void FadeShow(engine::GameObject* object, float time);
+  static void FadeShowColor(engine::GameObject* object, float time);
 };

@@ -1,0 +1,68 @@
+// The level controller: loads a level by number under itself, owns the play-state flags every
+// other part of play consults, and moves play on (replay, next level, the end of a level).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class GameObject;
+class ParticleSystem;
+class SkeletonAnimation;
+class SpriteRenderer;
+}  // namespace engine
+
+class FadeScene;
+class Level;
+class Trap;
+class Items;
+
+class GameController : public engine::Component {
+ public:
+  static inline engine::Handle<GameController> Instance;
+
+  // Set on the play screen.
+  std::vector<engine::Handle<engine::SpriteRenderer>> backgrounds;
+  engine::Handle<engine::GameObject> itemPos;
+  engine::Handle<engine::ParticleSystem> particle;
+  engine::Handle<FadeScene> fadeScene;
+
+  // State.
+  engine::Handle<Level> level;
+  bool IsPlaying = false;
+  bool IsEnding = false;
+  bool IsLockHande = false;
+  bool isHint = false;
+  int countLose = 0;
+  bool isbroken = false;
+  int match_Coin = 0;
+  engine::Vec2 ItemPos;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void LoadLevel();
+  // Rebuilds the current level; false when its asset is missing or broken (the error is logged).
+  bool LoadDataLevel(bool sendevent);
+  void ClearLevel();
+  void OnReplay();
+  void OnNextLevel();
+  void OnEndGame(bool iswin);
+  void ShowInpact(engine::Vec2 point);
+
+  // Trap and item reactions land with the trap and item issues.
+  void TrapHandler(Trap* trap) { (void)trap; }
+  void ItemsHandler(Items* items) { (void)items; }
+
+  // The instance for game code that runs only while a level is on screen.
+  static GameController* Get() { return Instance.get(); }
+
+ private:
+  void TraceLevel(const char* what);
+};

@@ -1,0 +1,146 @@
+#include "board_fixture.h"
+#include "game/elements/element_bases.h"
+
+namespace {
+
+struct CountingFeature : Feature {
+  int active = 0, deactivated = 0, lose2 = 0;
+  std::vector<int> loseTypes;
+  void ActiveFeature() override { ++active; }
+  void Deactivate() override { ++deactivated; }
+  void ActionLose2() override { ++lose2; }
+  void ActionLoseType(const std::vector<int>& r) override { loseTypes = r; }
+};
+
+struct Stars : Items {
+  std::vector<int> LoseReason() override { return {2, 4}; }
+};
+
+class LevelEnd : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    GameManager::CurrentLevel = 4;
+    GameManager::BiggestPlayLevel = 4;
+    auto* a = AddNode({-2, 0}, NodeType::Finish);
+    auto* b = AddNode({2, 0}, NodeType::Finish);
+    AddHand(HandMode::Left, {-2, 0}, a);
+    AddHand(HandMode::Right, {2, 0}, b);
+    bodyObject = world->CreateGameObject("Body", player->gameObject());
+    player->body = bodyObject;
+    level->finishPos = {0, -5, 0};
+    level->sound_Win = "sfx_win_1";
+    level->sound_Lose = "sfx_lose_1";
+    feature = world->CreateGameObject("Feature", levelObject)->AddComponent<CountingFeature>();
+    level->endingFeatures.emplace_back(feature);
+  }
+  void PutBody(engine::Vec2 p) { bodyObject->transform().SetPosition({p.x, p.y, 0}); }
+  engine::GameObject* bodyObject = nullptr;
+  CountingFeature* feature = nullptr;
+};
+
+TEST_F(LevelEnd, BodyNearTheFinishWithEverythingCollectedWins) {
+  PutBody({0, -2});  // 3 from finishPos
+  level->CheckWin2(false);
+  EXPECT_TRUE(controller->IsEnding);
+  Frames(8);  // 0.1 s
+  EXPECT_EQ(feature->active, 1);
+  EXPECT_TRUE(Traced("\"name\":\"sfx_win_1\""));
+  EXPECT_FALSE(Traced("\"what\":\"win\""));
+  Frames(92);  // 1.5 s more
+  EXPECT_TRUE(Traced("\"ev\":\"level\",\"n\":4,\"what\":\"win\""));
+  EXPECT_EQ(GameManager::BiggestPlayLevel, 5);
+  EXPECT_FALSE(controller->IsPlaying);
+  EXPECT_TRUE(Traced("\"key\":\"BiggestPlayLevelKey\",\"value\":5"));
+  EXPECT_TRUE(Traced("\"name\":\"sfx_win_pop_up\""));
+}
+
+TEST_F(LevelEnd, ExactlyFourUnitsAwayIsAFall) {
+  PutBody({0, -1});  // 4 from finishPos
+  level->CheckWin2(false);
+  Frames(14);  // 0.2 s
+  EXPECT_TRUE(Traced("\"name\":\"sfx_fail_sound\""));
+  EXPECT_EQ(feature->deactivated, 1);
+  Frames(61);
+  EXPECT_TRUE(Traced("\"what\":\"lose\""));
+  EXPECT_EQ(controller->countLose, 1);
+  EXPECT_EQ(GameManager::BiggestPlayLevel, 4);
+}
+
+TEST_F(LevelEnd, OnLevelSixTheFeaturesKeepTheirStateOnAFall) {
+  GameManager::CurrentLevel = 6;
+  PutBody({9, 9});
+  level->CheckWin2(false);
+  Frames(20);
+  EXPECT_EQ(feature->deactivated, 0);
+  EXPECT_TRUE(Traced("\"name\":\"sfx_fail_sound\""));
+}
+
+TEST_F(LevelEnd, AnUncollectedItemLosesAndAStarGroupReportsItsReasons) {
+  auto* item = world->CreateGameObject("Coin", levelObject)->AddComponent<Items>();
+  level->items.emplace_back(item);
+  PutBody({0, -4});
+  level->CheckWin2(false);
+  Frames(8);
+  EXPECT_EQ(feature->deactivated, 1);
+  EXPECT_TRUE(Traced("\"name\":\"sfx_lose_1\""));
+  Frames(92);
+  EXPECT_TRUE(Traced("\"what\":\"lose\""));
+}
+
+TEST_F(LevelEnd, AStarGroupLeftGivesTheStarLoseWithItsReasons) {
+  auto* stars = world->CreateGameObject("Stars", levelObject)->AddComponent<Stars>();
+  stars->itemsType = ItemsType::StarGroup;
+  level->items.emplace_back(stars);
+  PutBody({0, -4});
+  level->CheckWin2(false);
+  Frames(8);
+  EXPECT_EQ(feature->loseTypes, (std::vector<int>{2, 4}));
+}
+
+TEST_F(LevelEnd, OnlyTheFirstCheckDecidesLaterOnesOnlyClearTheBoard) {
+  PutBody({0, -4});
+  level->CheckWin2(false);
+  level->CheckWin2(false);
+  Frames(120);
+  EXPECT_EQ(CountTraced("\"what\":\"win\""), 1);
+  controller->OnEndGame(false);  // a late second end has no effect
+  EXPECT_EQ(CountTraced("\"ev\":\"level\""), 1);
+}
+
+TEST_F(LevelEnd, WinningTheLastLevelStoresWinAllOnceAndUnlocksNothingMore) {
+  GameManager::CurrentLevel = 200;
+  GameManager::BiggestPlayLevel = 200;
+  controller->OnEndGame(true);
+  EXPECT_EQ(GameManager::BiggestPlayLevel, 200);
+  EXPECT_EQ(CountTraced("\"key\":\"WinAllKey\",\"value\":1"), 1);
+}
+
+TEST_F(LevelEnd, BothHandsOnOneFinishNodeDoNotStartTheWinCheck) {
+  auto* l = player->leftHand.get();
+  auto* r = player->rightHand.get();
+  r->currentNode = l->currentNode;
+  level->CheckWin();
+  EXPECT_FALSE(controller->IsLockHande);
+  r->currentNode = level->listNodes[1];
+  level->CheckWin();
+  EXPECT_TRUE(controller->IsLockHande);
+}
+
+TEST_F(LevelEnd, TheGiftOfferComesOnLevelsThreeEightThirteenWhenStartingFresh) {
+  const std::pair<int, bool> cases[] = {{3, true}, {8, true}, {13, true}, {4, false}, {5, false}, {198, true}};
+  for (auto [n, offered] : cases) {
+    trace.clear();
+    GameManager::CurrentLevel = n;
+    controller->countLose = 0;
+    level->Start();
+    EXPECT_EQ(Traced("\"name\":\"PopupGif\""), offered) << n;
+  }
+  trace.clear();
+  GameManager::CurrentLevel = 8;
+  controller->countLose = 1;
+  level->Start();
+  EXPECT_FALSE(Traced("PopupGif"));
+}
+
+}  // namespace

@@ -18,26 +18,34 @@ struct SpriteDraw {
   Vec2 size{1, 1};     // size of the quad in local units, centred on `pivot`
   Vec2 pivot{0.5f, 0.5f};
   Color color;
-  Rect uv{0, 0, 1, 1}; // part of the picture (fill amounts, atlases)
+  Rect uv{0, 0, 1, 1}; // part of the picture, origin bottom-left (fill amounts, atlases)
 };
 
 struct LineDraw {
   std::vector<Vec2> points;  // world space
   float width = 0.1f;
   Color color;
+  // Per point, when given (same length as `points`): they override `width` and `color`.
+  std::vector<float> widths;
+  std::vector<Color> colors;
   std::string texture;       // optional picture repeated along the line
-  float textureOffset = 0;   // scrolls the texture along the line
+  float textureOffset = 0;   // scrolls the texture along the line, in repeats of the picture
+  float textureTileLength = 0;  // length of one repeat in local units; 0 = width x picture aspect
   bool loop = false;
+  int capVertices = 0;       // 0 = flat ends; more rounds them
 };
+
+enum class TextAlign : uint8_t { Left, Center, Right };
 
 struct TextDraw {
   std::string text;          // UTF-8
   Affine2 transform;
-  float fontSize = 0.5f;     // height of a line in local units
+  float fontSize = 0.5f;     // em size of the font in local units
   Color color;
   Vec2 pivot{0.5f, 0.5f};    // alignment of the text block around the origin
   float maxWidth = 0;        // wrap width in local units, 0 = no wrapping
   bool bold = false;
+  TextAlign align = TextAlign::Center;  // lines inside the block
 };
 
 struct Quad {                // a filled, optionally rounded rectangle (particles, UI panels)
@@ -63,7 +71,7 @@ struct DrawItem {
 class DrawList {
  public:
   static constexpr int kWorldLayer = 0;
-  static constexpr int kScreenLayer = 1;  // UI: world units are canvas pixels of the screen
+  static constexpr int kScreenLayer = 1;  // UI: units are screen pixels, origin bottom-left, y up
 
   void Sprite(int layer, int order, SpriteDraw s);
   void Line(int layer, int order, LineDraw l);

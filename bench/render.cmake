@@ -1,0 +1,1 @@
+lr_bench(bench_render SOURCES bench_render.cpp DEPS engine_render)

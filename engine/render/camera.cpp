@@ -1,0 +1,70 @@
+#include "engine/render/camera.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
+
+namespace engine {
+
+Camera* Camera::Main(const World& world) {
+  Camera* first = nullptr;
+  for (Camera* c : world.FindObjectsOfType<Camera>()) {
+    if (!c->enabled()) continue;
+    if (c->main) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+int Camera::pixelWidth() const {
+  auto* rs = world().Get<RenderSystem>();
+  return rs ? rs->pixelWidth() : RenderSystem::kDefaultWidth;
+}
+
+int Camera::pixelHeight() const {
+  auto* rs = world().Get<RenderSystem>();
+  return rs ? rs->pixelHeight() : RenderSystem::kDefaultHeight;
+}
+
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+
+float Camera::pixelsPerUnit() const {
+  float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
+  return static_cast<float>(pixelHeight()) / (2.0f * size);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 p) const {
+  Vec3 eye = transform().position();
+  float ppu = pixelsPerUnit();
+  return {(p.x - eye.x) * ppu + static_cast<float>(pixelWidth()) * 0.5f,
+          (p.y - eye.y) * ppu + static_cast<float>(pixelHeight()) * 0.5f, p.z - eye.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
+  Vec3 eye = transform().position();
+  float ppu = pixelsPerUnit();
+  return {(s.x - static_cast<float>(pixelWidth()) * 0.5f) / ppu + eye.x,
+          (s.y - static_cast<float>(pixelHeight()) * 0.5f) / ppu + eye.y, eye.z + s.z};
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 p) const {
+  Vec3 s = WorldToScreenPoint(p);
+  return {s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight()), s.z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
+  return ScreenToWorldPoint({v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z});
+}
+
+Affine2 Camera::WorldToPixels() const {
+  Vec3 eye = transform().position();
+  float ppu = pixelsPerUnit();
+  Affine2 m;
+  m.a = ppu;
+  m.d = -ppu;
+  m.tx = static_cast<float>(pixelWidth()) * 0.5f - eye.x * ppu;
+  m.ty = static_cast<float>(pixelHeight()) * 0.5f + eye.y * ppu;
+  return m;
+}
+
+}  // namespace engine

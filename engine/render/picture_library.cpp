@@ -1,0 +1,256 @@
+#include "engine/render/picture_library.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "engine/assets/asset_database.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxRasterSide = 4096;
+
+// Value of attribute `name` in the opening tag text, or empty.
+std::string Attribute(const std::string& tag, const std::string& name) {
+  size_t i = 0;
+  while (i < tag.size()) {
+    while (i < tag.size() && !std::isalpha(static_cast<unsigned char>(tag[i]))) ++i;
+    size_t start = i;
+    while (i < tag.size() && tag[i] != '=' && !std::isspace(static_cast<unsigned char>(tag[i])) && tag[i] != '>') ++i;
+    std::string key = tag.substr(start, i - start);
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    char quote = tag[i++];
+    size_t end = tag.find(quote, i);
+    if (end == std::string::npos) return {};
+    if (key == name) return tag.substr(i, end - i);
+    i = end + 1;
+  }
+  return {};
+}
+
+// A length in CSS pixels (96 per inch, as the rasteriser reads it); 0 when not absolute.
+float Length(const std::string& text) {
+  if (text.empty()) return 0;
+  char* end = nullptr;
+  float v = std::strtof(text.c_str(), &end);
+  std::string unit(end);
+  unit.erase(std::remove_if(unit.begin(), unit.end(), [](unsigned char c) { return std::isspace(c); }), unit.end());
+  static const std::map<std::string, float> kUnits{{"", 1.0f},         {"px", 1.0f},     {"pt", 96.0f / 72.0f},
+                                                   {"pc", 16.0f},      {"in", 96.0f},    {"cm", 96.0f / 2.54f},
+                                                   {"mm", 96.0f / 25.4f}};
+  auto it = kUnits.find(unit);
+  return it == kUnits.end() || end == text.c_str() ? 0 : v * it->second;
+}
+
+size_t SvgTagAt(const std::string& svg) {
+  size_t at = 0;
+  while ((at = svg.find("<svg", at)) != std::string::npos) {
+    char next = at + 4 < svg.size() ? svg[at + 4] : '\0';
+    if (std::isspace(static_cast<unsigned char>(next)) || next == '>') return at;
+    at += 4;
+  }
+  return std::string::npos;
+}
+
+bool HasSvgTag(const std::string& svg) { return SvgTagAt(svg) != std::string::npos; }
+
+// The declared size of an SVG document: absolute width and height, else the view box when
+// neither is given. Anything else is left to the rasteriser's own reading.
+std::optional<Vec2> DeclaredSvgSize(const std::string& svg) {
+  size_t at = SvgTagAt(svg);
+  if (at == std::string::npos) return std::nullopt;
+  size_t close = svg.find('>', at);
+  if (close == std::string::npos) return std::nullopt;
+  std::string tag = svg.substr(at + 4, close - at - 4);
+  std::string width = Attribute(tag, "width"), height = Attribute(tag, "height");
+  if (!width.empty() || !height.empty()) {
+    float w = Length(width), h = Length(height);
+    if (w > 0 && h > 0) return Vec2{w, h};
+    return std::nullopt;
+  }
+  std::string box = Attribute(tag, "viewBox");
+  for (char& c : box)
+    if (c == ',') c = ' ';
+  float v[4] = {0, 0, 0, 0};
+  const char* p = box.c_str();
+  for (float& f : v) {
+    char* e = nullptr;
+    f = std::strtof(p, &e);
+    p = e;
+  }
+  if (v[2] > 0 && v[3] > 0) return Vec2{v[2], v[3]};
+  return std::nullopt;
+}
+
+SDL_Surface* RasteriseSvg(const std::string& svg, int width) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, 0);
+  SDL_RWclose(rw);
+  return s;
+}
+
+}  // namespace
+
+struct PictureLibrary::Entry {
+  struct Raster {
+    SDL_Texture* texture = nullptr;
+    int64_t lastUsed = 0;
+  };
+  bool usable = false;
+  bool svg = false;
+  std::filesystem::path file;
+  std::string svgText;
+  Vec2 natural;
+  std::map<int, Raster> rasters;  // by bucket step (a PNG has one, at step 0)
+
+  void DropTextures() {
+    for (auto& [step, r] : rasters) SDL_DestroyTexture(r.texture);
+    rasters.clear();
+  }
+  ~Entry() { DropTextures(); }
+};
+
+PictureLibrary::PictureLibrary(std::function<const AssetDatabase*()> assets) : assets_(std::move(assets)) {}
+
+PictureLibrary::~PictureLibrary() = default;
+
+PictureLibrary::Entry* PictureLibrary::Find(const std::string& picture) {
+  auto it = entries_.find(picture);
+  if (it != entries_.end()) return it->second->usable ? it->second.get() : nullptr;
+  auto entry = std::make_unique<Entry>();
+  Entry* e = entry.get();
+  entries_[picture] = std::move(entry);
+
+  const AssetDatabase* db = assets_ ? assets_() : nullptr;
+  auto file = db ? db->Resolve(picture, {".svg", ".png"}) : std::nullopt;
+  if (!file) {
+    log::Once(log::Level::Warning, "render.picture." + picture,
+              "render: missing picture \"" + picture + "\" (no .svg or .png under the asset roots)");
+    return nullptr;
+  }
+  e->file = *file;
+  std::string ext = file->extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  e->svg = ext == ".svg";
+  auto unreadable = [&](const std::string& why) -> Entry* {
+    log::Once(log::Level::Warning, "render.picture." + picture,
+              "render: cannot read picture " + file->string() + (why.empty() ? "" : ": " + why));
+    return nullptr;
+  };
+  if (e->svg) {
+    auto text = AssetDatabase::ReadText(*file);
+    if (!text) return unreadable("");
+    e->svgText = std::move(*text);
+    if (!HasSvgTag(e->svgText)) return unreadable("not an SVG document");
+    auto declared = DeclaredSvgSize(e->svgText);
+    if (!declared) {
+      // Sizes the rasteriser understands but we do not: ask it for the natural raster.
+      SDL_Surface* s = RasteriseSvg(e->svgText, 0);
+      if (!s) return unreadable("not an SVG document");
+      declared = Vec2{static_cast<float>(s->w), static_cast<float>(s->h)};
+      SDL_FreeSurface(s);
+    }
+    e->natural = *declared;
+  } else {
+    SDL_Surface* s = IMG_Load(file->string().c_str());
+    if (!s) return unreadable(SDL_GetError());
+    e->natural = {static_cast<float>(s->w), static_cast<float>(s->h)};
+    SDL_FreeSurface(s);
+  }
+  e->usable = true;
+  return e;
+}
+
+std::optional<Vec2> PictureLibrary::NaturalSize(const std::string& picture) {
+  Entry* e = Find(picture);
+  return e ? std::optional<Vec2>(e->natural) : std::nullopt;
+}
+
+std::optional<Vec2> PictureLibrary::NaturalWorldSize(const std::string& picture) {
+  auto px = NaturalSize(picture);
+  return px ? std::optional<Vec2>(*px / kPixelsPerUnit) : std::nullopt;
+}
+
+float PictureLibrary::BucketScale(float scale) {
+  if (!(scale > 0)) return 1.0f / 64.0f;
+  float steps = std::ceil(std::log2(scale) * 4.0f - 1e-3f);
+  return std::exp2(steps / 4.0f);
+}
+
+SDL_Texture* PictureLibrary::Texture(const std::string& picture, float scale) {
+  if (!renderer_) return nullptr;
+  Entry* e = Find(picture);
+  if (!e) return nullptr;
+  int step = 0;
+  float bucket = 1;
+  if (e->svg) {
+    // Never larger than a texture may be: bigger zooms stretch the largest raster.
+    bucket = BucketScale(scale);
+    const float side = std::max(e->natural.x, e->natural.y);
+    while (bucket > 1.0f / 64.0f && side * bucket > kMaxRasterSide) bucket /= std::exp2(0.25f);
+    step = static_cast<int>(std::lround(std::log2(bucket) * 4.0f));
+  }
+  auto& raster = e->rasters[step];
+  raster.lastUsed = frame_;
+  if (raster.texture) return raster.texture;
+
+  SDL_Surface* surface = nullptr;
+  if (e->svg) {
+    int width = std::max(1, static_cast<int>(std::ceil(e->natural.x * bucket)));
+    surface = RasteriseSvg(e->svgText, width);
+  } else {
+    surface = IMG_Load(e->file.string().c_str());
+  }
+  if (!surface) {
+    log::Once(log::Level::Warning, "render.raster." + picture, "render: cannot rasterise picture " + e->file.string());
+    e->rasters.erase(step);
+    return nullptr;
+  }
+  raster.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!raster.texture) {
+    log::Once(log::Level::Warning, "render.raster." + picture,
+              std::string("render: cannot make a texture of ") + e->file.string() + ": " + SDL_GetError());
+    e->rasters.erase(step);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(raster.texture, SDL_ScaleModeLinear);
+  ++rasters_;
+  return raster.texture;
+}
+
+void PictureLibrary::SetRenderer(SDL_Renderer* renderer) {
+  if (renderer == renderer_) return;
+  for (auto& [path, e] : entries_) e->DropTextures();
+  renderer_ = renderer;
+}
+
+void PictureLibrary::Sweep(int maxIdleFrames) {
+  ++frame_;
+  for (auto& [path, e] : entries_) {
+    for (auto it = e->rasters.begin(); it != e->rasters.end();) {
+      if (frame_ - it->second.lastUsed > maxIdleFrames) {
+        SDL_DestroyTexture(it->second.texture);
+        it = e->rasters.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// Pictures by asset path ("Shops/ItemHands/Batman" -> .svg or .png under an asset root). SVGs are
+// rasterised at the size they are drawn, rounded up to a size bucket, so zoomed art stays crisp;
+// each (picture, bucket) raster is cached until it has gone unused for a while. A missing or
+// unreadable picture is logged once and draws nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class AssetDatabase;
+
+class PictureLibrary {
+ public:
+  // Pixels per world unit of a picture drawn at its natural size (an SVG's declared size).
+  static constexpr float kPixelsPerUnit = 100.0f;
+
+  // `assets` gives the database to resolve paths with at the time of each look-up.
+  explicit PictureLibrary(std::function<const AssetDatabase*()> assets);
+  ~PictureLibrary();
+  PictureLibrary(const PictureLibrary&) = delete;
+  PictureLibrary& operator=(const PictureLibrary&) = delete;
+
+  // The picture's natural size in pixels; nullopt when it is missing or unreadable.
+  std::optional<Vec2> NaturalSize(const std::string& picture);
+  // The natural size in world units (1 unit per 100 px).
+  std::optional<Vec2> NaturalWorldSize(const std::string& picture);
+
+  // A texture of the picture for drawing it `scale` times its natural size (null when missing).
+  // Valid until the next Sweep or SetRenderer.
+  SDL_Texture* Texture(const std::string& picture, float scale);
+
+  // Textures belong to one renderer; a new one drops them all.
+  void SetRenderer(SDL_Renderer* renderer);
+  // Called once per drawn frame: frees rasters unused for `maxIdleFrames` frames.
+  void Sweep(int maxIdleFrames = 300);
+
+  // Rasters made since start (for tests and the frame statistics).
+  int rasterCount() const { return rasters_; }
+  // The size bucket for drawing at `scale` x natural: scales up to the next quarter octave.
+  static float BucketScale(float scale);
+
+ private:
+  struct Entry;
+  Entry* Find(const std::string& picture);
+  std::function<const AssetDatabase*()> assets_;
+  std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
+  SDL_Renderer* renderer_ = nullptr;
+  int64_t frame_ = 0;
+  int rasters_ = 0;
+};
+
+}  // namespace engine

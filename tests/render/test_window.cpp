@@ -1,0 +1,127 @@
+// The window backend under SDL's dummy video driver: no display needed.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/render/window.h"
+#include "render_fixture.h"
+
+namespace render_test {
+namespace {
+
+using engine::Window;
+using Phase = Window::PointerPhase;
+
+struct Seen {
+  Phase phase;
+  Vec2 at;
+};
+
+class WindowEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::SetEcho(false);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    std::string error;
+    window_ = Window::Create({}, &error);
+    ASSERT_TRUE(window_) << error;
+    window_->SetPointerHandler([this](Phase p, Vec2 at) { seen_.push_back({p, at}); });
+  }
+  void TearDown() override { window_.reset(); }
+
+  void Send(SDL_Event e) { window_->HandleEvent(e); }
+  static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x, e.motion.y = y, e.motion.which = which;
+    } else {
+      e.button.x = x, e.button.y = y, e.button.which = which, e.button.button = SDL_BUTTON_LEFT;
+    }
+    return e;
+  }
+  static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+
+  std::unique_ptr<Window> window_;
+  std::vector<Seen> seen_;
+};
+
+TEST_F(WindowEvents, OpensPortraitAtTheDefaultSize) {
+  EXPECT_EQ(window_->pixelWidth(), 540);
+  EXPECT_EQ(window_->pixelHeight(), 960);
+}
+
+TEST_F(WindowEvents, MouseBecomesThePointerWithYFlipped) {
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+  Send(Mouse(SDL_MOUSEMOTION, 100, 900));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 539, 959));
+  ASSERT_EQ(seen_.size(), 3u);
+  EXPECT_EQ(seen_[0].phase, Phase::Press);
+  EXPECT_EQ(seen_[0].at, (Vec2{10.5f, 960 - 20.5f}));
+  EXPECT_EQ(seen_[1].phase, Phase::Move);
+  EXPECT_EQ(seen_[1].at, (Vec2{100.5f, 960 - 900.5f}));
+  EXPECT_EQ(seen_[2].phase, Phase::Release);
+  EXPECT_EQ(seen_[2].at, (Vec2{539.5f, 0.5f}));
+}
+
+TEST_F(WindowEvents, OnlyTheFirstFingerDrivesThePointer) {
+  Send(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f));
+  Send(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f));     // a second finger: ignored
+  Send(Finger(SDL_FINGERMOTION, 8, 0.8f, 0.1f));
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID));  // the mouse copy of a touch
+  Send(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+  Send(Finger(SDL_FINGERUP, 8, 0.8f, 0.1f));
+  Send(Finger(SDL_FINGERUP, 7, 0.5f, 0.25f));
+  ASSERT_EQ(seen_.size(), 3u);
+  EXPECT_EQ(seen_[0].phase, Phase::Press);
+  EXPECT_EQ(seen_[0].at, (Vec2{135, 240}));
+  EXPECT_EQ(seen_[1].phase, Phase::Move);
+  EXPECT_EQ(seen_[1].at, (Vec2{270, 480}));
+  EXPECT_EQ(seen_[2].phase, Phase::Release);
+  EXPECT_EQ(seen_[2].at, (Vec2{270, 720}));
+  // Once it is up, a new first finger takes over.
+  Send(Finger(SDL_FINGERDOWN, 8, 0, 1));
+  ASSERT_EQ(seen_.size(), 4u);
+  EXPECT_EQ(seen_[3].phase, Phase::Press);
+}
+
+TEST_F(WindowEvents, QuitEndsThePump) {
+  EXPECT_TRUE(window_->PollEvents());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(window_->PollEvents());
+}
+
+TEST_F(WindowEvents, ResizeChangesTheDrawableSizeAndTheCameraAspect) {
+  engine::World world;
+  Window* w = window_.get();
+  auto& render = world.AddService<engine::RenderSystem>(world, std::move(window_));
+  auto* cam = world.CreateGameObject("Camera")->AddComponent<engine::Camera>();
+  cam->backgroundColor = Color(0, 1, 0, 1);
+  world.Step(1.0 / 60);
+  EXPECT_FLOAT_EQ(cam->aspect(), 540.0f / 960.0f);
+
+  w->SetSize(300, 400);
+  EXPECT_TRUE(w->PollEvents());
+  world.Step(1.0 / 60);
+  EXPECT_EQ(cam->pixelWidth(), 300);
+  EXPECT_FLOAT_EQ(cam->aspect(), 0.75f);
+  engine::Image img;
+  ASSERT_TRUE(render.ReadPixels(img));
+  EXPECT_EQ(img.width, 300);
+  EXPECT_EQ(img.height, 400);
+  EXPECT_EQ(img.At(150, 200), kGreen);
+}
+
+}  // namespace
+}  // namespace render_test

@@ -1,9 +1,20 @@
 #include "app/game_host.h"
 
+#include "app/sandbox_components.h"
+
 #include <cstdlib>
 
 #include "engine/assets/assets.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/install_audio.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/physics_registration.h"
+#include "engine/render/headless_surface.h"
+#include "engine/render/render_components.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "engine/tween/tweens.h"
 #include "engine/input/input.h"
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
@@ -79,16 +90,78 @@ bool GameHost::Start(bool headless, std::string& error) {
   std::filesystem::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
   prefs.Open(dataDir);
 
-  w.AddService<engine::Input>(&w.trace());
+  auto& input = w.AddService<engine::Input>(&w.trace());
+  w.AddService<engine::Tweens>(w);
+  w.AddService<engine::Physics2D>(w);
   engine::InstallAudio(w, headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
+  std::unique_ptr<engine::RenderBackend> backend;
+  if (headless) {
+    backend = engine::HeadlessSurface::Create(options_.width, options_.height, &error);
+  } else {
+    engine::Window::Options wo;
+    wo.width = options_.width;
+    wo.height = options_.height;
+    auto window = engine::Window::Create(wo, &error);
+    if (window) {
+      window->SetInput(&input);
+      window_ = window.get();
+    }
+    backend = std::move(window);
+  }
+  if (!backend) {
+    error = "cannot open the " + std::string(headless ? "headless surface" : "window") + ": " + error;
+    return false;
+  }
+  auto& render = w.AddService<engine::RenderSystem>(w, std::move(backend));
+  // Headless, a frame is drawn only when a screenshot wants it: the run stays fast.
+  if (headless) render.SetAutoRender(false);
 
+  engine::RegisterPhysicsComponents(w.types());
+  engine::RegisterRenderComponents(w.types());
+  engine::RegisterAnimComponents(w.types());
+  engine::RegisterAudioComponents(w.types());
   game::RegisterGameComponents(w.types());
+
+  if (!options_.sandbox.empty()) {
+    RegisterSandboxComponents(w.types());
+    return StartSandbox(error);
+  }
   if (options_.level) LocalStore::BiggestPlayLevel(*options_.level);
   game::BuildFirstScene(w);
   return true;
 }
 
+bool GameHost::StartSandbox(std::string& error) {
+  auto* assets = world_->Get<engine::Assets>();
+  std::vector<std::string> errors;
+  auto prefab = assets ? assets->LoadPrefab("Sandbox/" + options_.sandbox, &errors) : nullptr;
+  if (!prefab) {
+    error = errors.empty() ? "no sandbox 'Sandbox/" + options_.sandbox + "' under the asset folders" : errors.front();
+    return false;
+  }
+  if (!prefab->Instantiate(*world_, nullptr, &errors)) {
+    error = errors.empty() ? "the sandbox '" + options_.sandbox + "' could not be built" : errors.front();
+    return false;
+  }
+  sandbox_ = true;
+  return true;
+}
+
+bool GameHost::SaveScreenshot(const std::string& file, std::string& error) {
+  auto* render = world_->Get<engine::RenderSystem>();
+  if (render && !render->autoRender()) render->RenderFrame();
+  if (!render || !render->SaveScreenshot(file)) {
+    error = "cannot write the screenshot '" + file + "'";
+    return false;
+  }
+  return true;
+}
+
 void GameHost::Finish() {
+  if (sandbox_) {
+    trace_.flush();
+    return;
+  }
   game::TraceState(*world_);
   trace_.flush();
 }

@@ -10,6 +10,10 @@
 #include "app/options.h"
 #include "engine/core/world.h"
 
+namespace engine {
+class Window;
+}
+
 namespace app {
 
 class GameHost {
@@ -25,11 +29,19 @@ class GameHost {
   // Ends the run: the state line, then every object goes.
   void Finish();
 
+  bool SaveScreenshot(const std::string& file, std::string& error);
+  // The window in window mode (null headless).
+  engine::Window* window() const { return window_; }
+
   static std::filesystem::path DefaultDataDir();
   static std::vector<std::filesystem::path> DefaultAssetRoots();
 
  private:
+  bool StartSandbox(std::string& error);
+
   Options options_;
+  engine::Window* window_ = nullptr;
+  bool sandbox_ = false;
   std::unique_ptr<engine::World> world_;
   std::ofstream trace_;
 };

@@ -43,7 +43,7 @@ int RunHeadless(const Options& options) {
   auto frames = static_cast<long long>(seconds / kFrame + 0.5);
 
   ScriptPlayer player(world, script ? &*script : nullptr);
-  Screenshots shots(world, options.screenshots);
+  Screenshots shots(host, options.screenshots);
   for (long long f = 0; f < frames; ++f) {
     double now = static_cast<double>(f) * kFrame;
     if (!player.Apply(now, error)) {

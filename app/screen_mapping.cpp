@@ -1,14 +1,18 @@
 #include "app/screen_mapping.h"
 
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 
 namespace app {
 
 std::optional<engine::Vec2> WorldToScreen(engine::World& world, engine::Vec2 p, std::string& error) {
-  (void)world;
-  (void)p;
-  error = "no camera to map world coordinates to the screen (use \"space\":\"screen\")";
-  return std::nullopt;
+  auto* cam = engine::Camera::Main(world);
+  if (!cam) {
+    error = "no camera to map world coordinates to the screen (use \"space\":\"screen\")";
+    return std::nullopt;
+  }
+  return cam->WorldToScreenPoint({p.x, p.y, 0}).xy();
 }
 
 std::optional<engine::Vec2> ScreenCentreOf(engine::World& world, engine::GameObject* go, std::string& error) {

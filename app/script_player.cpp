@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/game_host.h"
 #include "app/screen_mapping.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -92,8 +93,8 @@ bool ScriptPlayer::Apply(double now, std::string& error) {
   return true;
 }
 
-Screenshots::Screenshots(engine::World& world, std::vector<Screenshot> shots)
-    : world_(world), shots_(std::move(shots)), done_(shots_.size(), false) {}
+Screenshots::Screenshots(GameHost& host, std::vector<Screenshot> shots)
+    : host_(host), shots_(std::move(shots)), done_(shots_.size(), false) {}
 
 bool Screenshots::Take(double now, std::string& error) {
   for (size_t i = 0; i < shots_.size(); ++i)
@@ -113,10 +114,6 @@ bool Screenshots::TakeRemaining(std::string& error) {
   return true;
 }
 
-bool Screenshots::Write(const Screenshot& s, std::string& error) {
-  (void)world_;
-  error = "cannot write the screenshot '" + s.file + "': the renderer is not part of this build";
-  return false;
-}
+bool Screenshots::Write(const Screenshot& s, std::string& error) { return host_.SaveScreenshot(s.file, error); }
 
 }  // namespace app

@@ -44,9 +44,11 @@ class ScriptPlayer {
   bool quit_ = false;
 };
 
+class GameHost;
+
 class Screenshots {
  public:
-  Screenshots(engine::World& world, std::vector<Screenshot> shots);
+  Screenshots(GameHost& host, std::vector<Screenshot> shots);
   // Writes every screenshot due by real time `now`.
   bool Take(double now, std::string& error);
   // Those past the end of the run are written from the last frame.
@@ -54,7 +56,7 @@ class Screenshots {
 
  private:
   bool Write(const Screenshot& s, std::string& error);
-  engine::World& world_;
+  GameHost& host_;
   std::vector<Screenshot> shots_;
   std::vector<bool> done_;
 };

@@ -4,6 +4,7 @@
 // follows it at no more than 100 units a second.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"

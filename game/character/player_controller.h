@@ -82,7 +82,10 @@ class PlayerController : public engine::Component {
   void PlayHead(const std::string& name, bool loop);
 
  private:
-  void LetGoInTurn(HandController* hand, float gravityScale, float delay);
+  // The first hand at once, the other after `delay` real seconds, then `ragdoll`.
+  void LetGoInTurn(HandController* hand, float gravityScale, float delay, void (PlayerController::*ragdoll)());
+  // Runs `fn` on the end-pose skeleton, activated for the change, then restores its active flag.
+  void WithEndPoseActive(const std::function<void(engine::SkeletonAnimation&)>& fn);
   void EndPose(engine::Vec2 pos, const std::string& name, bool loop, bool flip);
   void ArmPass(engine::GameObject* wrist, HandController* hand, engine::LineRenderer* line,
                engine::EdgeCollider2D* edge);

@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
-namespace engine {
+namespace engine::ui {
 class Image;
 }
 
@@ -15,9 +15,9 @@ class FadeScene : public engine::Component {
  public:
   static constexpr float kFadeTime = 0.15f;
 
-  engine::Handle<engine::Image> render;
+  engine::Handle<engine::ui::Image> render;
 
   // White in 0.15 s, `callback` while white, clear again in 0.15 s.
   void Fade(std::function<void()> callback);
-  void FadeSpriteRenderer(engine::Image* image, float duration, bool fadeIn, std::function<void()> action);
+  void FadeSpriteRenderer(engine::ui::Image* image, float duration, bool fadeIn, std::function<void()> action);
 };

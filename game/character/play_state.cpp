@@ -1,0 +1,21 @@
+#include "game/character/play_state.h"
+
+#include "game/play/game_controller.h"
+#include "game/support/sound_manager.h"
+
+namespace character {
+
+GameController* Controller() { return GameController::Get(); }
+
+bool PlayingNotEnding() {
+  GameController* gc = Controller();
+  return gc && gc->IsPlaying && !gc->IsEnding;
+}
+
+bool HandsFree() { return PlayingNotEnding() && !Controller()->IsLockHande; }
+
+void PlaySound(const std::string& name) {
+  if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect(name, 1);
+}
+
+}  // namespace character

@@ -148,7 +148,7 @@ void PlayerController::LetGoInTurn(HandController* hand, float gravityScale, flo
     if (auto* h = other.get()) h->SetRigidbodyKinematic(false, gravityScale);
     character::PlaySound(kFallSound);
     (self.get()->*ragdoll)();
-  }, false);
+  }, true);
 }
 
 void PlayerController::ChangeType() {
@@ -251,7 +251,7 @@ void PlayerController::HeadFolow(HandController* handmove) {
   engine::Vec2 h = Planar(handmove);
   bool left = h.x < GetBodyPos().x;
   float headY = skeletonHead ? Planar(skeletonHead.get()).y : 0;
-  bool down = h.y - headY < kHeadDown;
+  bool down = h.y - headY <= kHeadDown;
   FolowState next = left ? (down ? FolowState::DownLeft : FolowState::UpLeft)
                          : (down ? FolowState::DownRight : FolowState::UpRight);
   if (next == folowState) return;
@@ -275,7 +275,7 @@ void PlayerController::SetReadHand(bool active) {
 
 void PlayerController::Update() {
   // The arms belong to the playable figure; the end pose has none.
-  
+  if (auto* c = character.get(); c && !c->activeInHierarchy()) return;
   ArmPass(nodeLeftHand.get(), leftHand.get(), leftRender.get(), leftEdgeCollider.get());
   ArmPass(nodeRightHand.get(), rightHand.get(), rightRender.get(), rightEdgeCollider.get());
   // Off since the first frame until their points were written once.

@@ -37,8 +37,8 @@ void Rope::Refresh() {
 void Rope::Update() {
   engine::GameObject* end = player.get();
   if (!end || ropePositions.size() < 2) return;
-  // A wrap made this frame is not undone in the same frame: the doubled first wrap point lives
-  // until the next one.
+  // The unwrap test looks only at wraps made before this frame: the first wrap's doubled point
+  // lasts one frame, then the copy is the first to go.
   bool hadWraps = ropePositions.size() > 2;
   auto& physics = engine::Physics2D::Of(world());
   engine::Vec2 e = end->transform().position().xy();

@@ -48,17 +48,16 @@ std::string Utils::FormatNumber1(long long num) { return Format(num, 0); }
 
 std::string Utils::GetStringScore(long long number) {
   if (number < 0) return "00000";
-  if (number < 10) return "0000" + std::to_string(number);
-  if (number < 100) return "000" + std::to_string(number);
-  if (number < 1000) return "00" + std::to_string(number);
-  if (number < 10000) return "0" + std::to_string(number);
-  return std::to_string(number);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%05lld", number);  // 10,000 and more: the number alone
+  return buf;
 }
 
 std::string Utils::getT(long long number) {
   if (number < 0) return "00";
-  if (number < 10) return "0" + std::to_string(number);
-  return std::to_string(number);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02lld", number);
+  return buf;
 }
 
 std::string Utils::TimeString(long long time) { return getT(time / 60) + ":" + getT(time % 60); }

@@ -1,0 +1,1 @@
+lr_bench(bench_frame SOURCES bench_frame.cpp DEPS longreach_app)

@@ -8,11 +8,16 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
 #include "game/state/fade_scene.h"
 #include "game/play/level.h"
+#include "game/state/skin_catalogue.h"
+#include "game/state/view_controller.h"
+#include "game/ui/widgets.h"
+#include "engine/ui/text.h"
 #include "game/play/node.h"
 #include "game/state/game_manager.h"
 #include "game/state/local_store.h"
@@ -20,13 +25,38 @@
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
 
-void GameController::Awake() { Instance = this; }
+namespace {
+void ShowInterstitial() {
+  // The ad request goes through the services facade once it is in place; until then it is traced.
+  engine::TraceLine(game::World().trace(), "ad").Str("kind", "interstitial").Str("what", "request");
+}
+}  // namespace
+
+void GameController::RequestRewarded(std::function<void()> reward) {
+  // With no ad provider a rewarded request is a no-fill: the reward never comes.
+  (void)reward;
+  engine::TraceLine(world().trace(), "ad").Str("kind", "rewarded").Str("what", "request");
+  engine::TraceLine(world().trace(), "ad").Str("kind", "rewarded").Str("what", "nofill");
+}
+
+void GameController::Awake() {
+  Instance = this;
+  auto wire = [this](engine::Handle<BaseButton>& b, void (GameController::*fn)()) {
+    if (auto* btn = b.get()) btn->onClick.AddListener(this, [this, fn] { (this->*fn)(); });
+  };
+  wire(buttonBack, &GameController::OnHome);
+  wire(buttonShop, &GameController::OnShop);
+  wire(btnHint, &GameController::OnHint);
+  wire(buttonSkip, &GameController::OnSkip);
+  wire(btnSkillLingtning, &GameController::OnSkillLingtning);
+}
 
 void GameController::OnDestroy() {
   if (Instance.get() == this) Instance.reset();
 }
 
 void GameController::Start() {
+  ChangeBackground();
   isbroken = false;
   countLose = 0;
   isHint = GameManager::CurrentLevel == 1;
@@ -49,8 +79,8 @@ void GameController::LoadLevel() {
 }
 
 bool GameController::LoadDataLevel(bool sendevent) {
-  (void)sendevent;
   if (auto* cam = engine::Camera::Main(world())) cam->transform().SetPosition({0, 0, -10});
+  if (auto* t = txtLevel.get()) t->text = "关卡 " + std::to_string(GameManager::CurrentLevel);
   for (auto* child : gameObject()->children()) world().Destroy(child);
   level.reset();
   if (auto* assets = world().Get<engine::Assets>()) assets->ReleaseUnused();
@@ -68,11 +98,19 @@ bool GameController::LoadDataLevel(bool sendevent) {
   }
   level = lv;
   lv->Init();
+  if (auto* t = txtTitle.get()) {
+    std::string title = lv->strTitle;
+    for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    t->text = title;
+  }
+  if (auto* t = txtCoin.get()) t->text = std::to_string(GameManager::Coin);
   isbroken = false;
   IsLockHande = false;
   IsPlaying = true;
   IsEnding = false;
   TraceLevel("load");
+  if (sendevent && GameManager::CurrentLevel >= 3) ShowInterstitial();
+  SetLightningIdle();
   return true;
 }
 
@@ -203,4 +241,87 @@ void GameController::TraceLevel(const char* what) {
   }
   hints += ']';
   line.Raw("hints", hints);
+}
+
+// --- HUD and skins ---
+
+void GameController::SetLightningIdle() {
+  auto* b = btnSkillLingtning.get();
+  if (!b) return;
+  if (auto* s = b->gameObject()->GetComponentInChildren<engine::SkeletonComponent>())
+    s->AnimationState().SetAnimation(0, countLose == 0 ? "idle-1" : "idle-2", true);
+}
+
+void GameController::OnHome() {
+  if (GameManager::CurrentLevel >= 3) ShowInterstitial();
+  countLose = 0;
+  if (!IsPlaying || IsEnding) return;
+  if (auto* vc = ViewController::Instance.get()) vc->ShowLevel();
+}
+
+void GameController::OnShop() {
+  if (!IsPlaying || IsEnding) return;
+  if (auto* vc = ViewController::Instance.get()) vc->OpenShop();
+}
+
+void GameController::OnSkip() {
+  if (!IsPlaying || IsEnding) return;
+  if (GameManager::CurrentLevel >= LocalStore::TotalLevel) {
+    OnHome();
+    return;
+  }
+  engine::Handle<GameController> self = this;
+  RequestRewarded([self] {
+    if (self) self->OnNextLevel();
+  });
+}
+
+void GameController::OnHint() {
+  // The hint replay lands with the hints; the button is wired already.
+}
+
+void GameController::OnSkillLingtning() {
+  if (isbroken) return;
+  engine::Handle<GameController> self = this;
+  RequestRewarded([self] {
+    if (!self) return;
+    self->isbroken = true;
+    if (auto* b = self->btnSkillLingtning.get())
+      if (auto* s = b->gameObject()->GetComponentInChildren<engine::SkeletonComponent>())
+        s->AnimationState().SetAnimation(0, "idle-1", true);
+    if (auto* l = self->level.get()) l->DoLightning();
+  });
+}
+
+void GameController::OnCoinChange(int value, bool in_match) {
+  GameManager::ChangeCoin(value);
+  if (auto* t = txtCoin.get()) t->text = std::to_string(GameManager::Coin);
+  if (in_match) match_Coin += value;
+}
+
+std::string GameController::GetTheme() const { return SkinCatalogue::GetTheme(GameManager::themeType); }
+
+void GameController::ChangeBackground() {
+  if (auto* cam = engine::Camera::Main(world())) cam->backgroundColor = SkinCatalogue::GetBackgroundColor(GameManager::themeType);
+  std::string theme = GetTheme();
+  for (auto& h : backgrounds)
+    if (auto* s = h.get()) s->picture = theme;
+}
+
+namespace {
+PlayerController* PlayingCharacter(GameController* gc) {
+  if (!gc->IsPlaying || gc->IsEnding) return nullptr;
+  Level* l = gc->level.get();
+  return l ? l->player.get() : nullptr;
+}
+}  // namespace
+
+void GameController::ChangeHandType() {
+  if (auto* p = PlayingCharacter(this)) p->ChangeHandType();
+}
+void GameController::ChangeHatType() {
+  if (auto* p = PlayingCharacter(this)) p->ChangeHatType();
+}
+void GameController::ChangeArmsType() {
+  if (auto* p = PlayingCharacter(this)) p->ChangeArmsType();
 }

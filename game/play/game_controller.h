@@ -17,6 +17,11 @@ class SkeletonAnimation;
 class SpriteRenderer;
 }  // namespace engine
 
+namespace engine::ui {
+class Text;
+}
+
+class BaseButton;
 class FadeScene;
 class Level;
 class Trap;
@@ -27,6 +32,16 @@ class GameController : public engine::Component {
   static inline engine::Handle<GameController> Instance;
 
   // Set on the play screen.
+  engine::Handle<engine::ui::Text> txtCoin;
+  engine::Handle<engine::ui::Text> txtLevel;
+  engine::Handle<engine::ui::Text> txtTitle;
+  engine::Handle<BaseButton> buttonBack;
+  engine::Handle<BaseButton> buttonShop;
+  engine::Handle<BaseButton> btnHint;
+  engine::Handle<BaseButton> btnSkillLingtning;
+  engine::Handle<BaseButton> buttonSkip;
+  engine::Handle<engine::GameObject> gpUi;
+  std::vector<engine::Handle<engine::GameObject>> pointsItem;
   std::vector<engine::Handle<engine::SpriteRenderer>> backgrounds;
   engine::Handle<engine::GameObject> itemPos;
   engine::Handle<engine::ParticleSystem> particle;
@@ -55,6 +70,19 @@ class GameController : public engine::Component {
   void OnNextLevel();
   void OnEndGame(bool iswin);
   void ShowInpact(engine::Vec2 point);
+  void OnHome();
+  void OnShop();
+  void OnSkip();
+  void OnHint();
+  void OnSkillLingtning();
+  void OnCoinChange(int value, bool in_match);
+
+  // Skins (the catalogue's changes reach the level on screen through these).
+  void ChangeBackground();
+  void ChangeHandType();
+  void ChangeHatType();
+  void ChangeArmsType();
+  std::string GetTheme() const;
 
   // Trap and item reactions land with the trap and item issues.
   void TrapHandler(Trap* trap) { (void)trap; }
@@ -65,4 +93,7 @@ class GameController : public engine::Component {
 
  private:
   void TraceLevel(const char* what);
+  void SetLightningIdle();
+  // A rewarded video; `reward` runs only when the reward is earned.
+  void RequestRewarded(std::function<void()> reward);
 };

@@ -1,11 +1,23 @@
 #include "game/state/boot.h"
 
+#include "engine/assets/prefab.h"
+#include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "game/state/game_manager.h"
+#include "game/state/fade_scene.h"
+#include "game/state/view_controller.h"
+#include "game/ui/widgets.h"
+#include "game/character/hand_controller.h"
+#include "game/character/player_controller.h"
+#include "game/play/level.h"
+#include "game/play/node.h"
+#include "game/play/game_controller.h"
 #include "game/play/register_play.h"
+#include "game/support/resources_cache.h"
 #include "game/support/sound_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/ui/image.h"
 
 namespace game {
 
@@ -21,19 +33,60 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
       .Field("backgroundSound", &SoundManager::backgroundSound)
       .Field("winSound", &SoundManager::winSound)
       .Field("loseSound", &SoundManager::loseSound);
+  types.Register<FadeScene>("FadeScene").Field("render", &FadeScene::render);
+  types.Register<ViewController>("ViewController")
+      .Field("gamePlay", &ViewController::gamePlay)
+      .Field("mainView", &ViewController::mainView)
+      .Field("listLevel", &ViewController::listLevel)
+      .Field("loading", &ViewController::loading);
+  types.Register<LoadingScreen>("LoadingScreen")
+      .Field("container", &LoadingScreen::container)
+      .Field("slider", &LoadingScreen::slider);
+  types.Register<ListLevel>("ListLevel");
+  RegisterWidgetComponents(types);
   RegisterPlayComponents(types);
 }
 
 void BuildFirstScene(engine::World& world) {
-  world.CreateGameObject("GameManager")->AddComponent<GameManager>();
+  // The play scene: camera, game state, sound, level controller and touch handler.
+  auto scene = ResourcesCache::LoadPrefab("Scenes/Game");
+  if (!scene || !scene->Instantiate(world)) {
+    engine::log::Error("the first scene \"Scenes/Game\" is missing or broken: starting without play");
+    world.CreateGameObject("GameManager")->AddComponent<GameManager>();
+    return;
+  }
+  // Straight into play on the current level, as the view flow does when it shows play.
+  if (auto* sm = SoundManager::Instance()) sm->PlayBackgroundSound(sm->listMusicGamePlay, true);
+  if (auto* gc = GameController::Get()) gc->LoadLevel();
 }
 
 void TraceState(engine::World& world) {
-  engine::TraceLine(world.trace(), "state")
-      .Int("CurrentLevel", GameManager::CurrentLevel)
+  engine::TraceLine line(world.trace(), "state");
+  line.Int("CurrentLevel", GameManager::CurrentLevel)
       .Int("BiggestPlayLevel", GameManager::BiggestPlayLevel)
       .Int("Coin", GameManager::Coin)
       .Int("Hint", GameManager::Hint);
+  auto* gc = GameController::Get();
+  if (gc) {
+    line.Bool("IsPlaying", gc->IsPlaying)
+        .Bool("IsEnding", gc->IsEnding)
+        .Bool("IsLockHande", gc->IsLockHande)
+        .Bool("isHint", gc->isHint)
+        .Int("countLose", gc->countLose);
+  }
+  if (auto* vc = ViewController::Instance.get()) {
+    const char* names[] = {"GamePlay", "Main", "SelectLevel"};
+    line.Str("viewState", names[static_cast<int>(vc->viewState)]);
+  }
+  Level* level = gc ? gc->level.get() : nullptr;
+  PlayerController* p = level ? level->player.get() : nullptr;
+  if (p) {
+    auto nodeOf = [](HandController* h) {
+      Node* n = h ? h->currentNode.get() : nullptr;
+      return n ? std::to_string(n->nodeId) : std::string("null");
+    };
+    line.Raw("hands", "{\"left\":" + nodeOf(p->leftHand.get()) + ",\"right\":" + nodeOf(p->rightHand.get()) + "}");
+  }
 }
 
 void ResetGameState() { GameManager::ResetForTests(); }

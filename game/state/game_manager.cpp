@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "game/state/local_store.h"
+#include "game/state/skin_catalogue.h"
+#include "game/state/view_controller.h"
+#include "game/play/game_controller.h"
+#include "game/support/sound_manager.h"
 
 void GameManager::Awake() {
   world().time().targetFrameRate = 60;
@@ -50,6 +54,7 @@ void GameManager::ChangeCoin(int value) {
 }
 
 void GameManager::ChangeHint(int value) {
+  if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect("sfx_hint", 1);
   Hint += value;
   LocalStore::Hint(Hint);
 }
@@ -63,27 +68,41 @@ void AddOwned(std::vector<E>& list, E value, void (*store)(const std::vector<E>&
 }
 }  // namespace
 
+namespace {
+// Re-dresses the character on screen, only while play is the view shown.
+template <class Fn>
+void OnPlayScreen(Fn fn) {
+  auto* vc = ViewController::Instance.get();
+  auto* gc = GameController::Get();
+  if (vc && gc && vc->viewState == ViewState::GamePlay) fn(gc);
+}
+}  // namespace
+
 void GameManager::ChangHandType(HandType hand) {
   handType = hand;
   LocalStore::SetHandType(hand);
+  OnPlayScreen([](GameController* gc) { gc->ChangeHandType(); });
   AddOwned(listHandActive, hand, &LocalStore::SetHandTypeActive);
 }
 
 void GameManager::ChangHatType(HatType hat) {
   hatType = hat;
   LocalStore::SetHatType(hat);
+  OnPlayScreen([](GameController* gc) { gc->ChangeHatType(); });
   AddOwned(listHatActive, hat, &LocalStore::SetHatTypeActive);
 }
 
 void GameManager::ChangArmsType(ArmsType arms) {
   armsType = arms;
   LocalStore::SetArmsType(arms);
+  OnPlayScreen([](GameController* gc) { gc->ChangeArmsType(); });
   AddOwned(listArmsActive, arms, &LocalStore::SetArmsTypeActive);
 }
 
 void GameManager::ChangThemeType(ThemeType theme) {
   themeType = theme;
   LocalStore::SetThemeType(theme);
+  if (auto* gc = GameController::Get()) gc->ChangeBackground();  // whatever the view
   AddOwned(listThemeActive, theme, &LocalStore::SetThemeTypeActive);
 }
 
@@ -123,4 +142,33 @@ void GameManager::ResetForTests() {
   themeType = ThemeType::None;
   CurrentLevel = BiggestPlayLevel = Coin = Hint = 0;
   _handle.clear();
+}
+
+std::string GameManager::GetSpriteHandTypeNormal(HandType t) const { return SkinCatalogue::GetSpriteHandTypeNormal(t); }
+std::string GameManager::GetSpriteHandTypeActive(HandType t) const { return SkinCatalogue::GetSpriteHandTypeActive(t); }
+std::string GameManager::GetSpriteItemHandType(HandType t) const { return SkinCatalogue::GetSpriteItemHandType(t); }
+std::string GameManager::GetSpriteButtonHandType(HandType t) const { return SkinCatalogue::GetSpriteButtonHandType(t); }
+std::string GameManager::GetSpriteGifHandType(HandType t) const { return SkinCatalogue::GetSpriteGifHandType(t); }
+std::string GameManager::GetSpriteButtonHatType(HatType t) const { return SkinCatalogue::GetSpriteButtonHatType(t); }
+std::string GameManager::GetSpriteItemHatType(HatType t) const { return SkinCatalogue::GetSpriteItemHatType(t); }
+std::string GameManager::GetSpriteItemThemeType(ThemeType t) const { return SkinCatalogue::GetSpriteItemThemeType(t); }
+engine::Color GameManager::GetArmsColor(ArmsType t) const { return SkinCatalogue::GetArmsColor(t); }
+engine::Color GameManager::GetBackgroundColor(ThemeType t) const { return SkinCatalogue::GetBackgroundColor(t); }
+
+std::vector<HandType> GameManager::GetListHandTypeInActive() {
+  std::vector<HandType> out;
+  for (int v = 0; v < kHandTypeCount; ++v) {
+    auto t = static_cast<HandType>(v);
+    if (std::find(listHandActive.begin(), listHandActive.end(), t) == listHandActive.end()) out.push_back(t);
+  }
+  return out;
+}
+
+std::vector<HatType> GameManager::GetListHatTypeInActive() {
+  std::vector<HatType> out;
+  for (int v = 0; v < kHatTypeCount; ++v) {
+    auto t = static_cast<HatType>(v);
+    if (std::find(listHatActive.begin(), listHatActive.end(), t) == listHatActive.end()) out.push_back(t);
+  }
+  return out;
 }

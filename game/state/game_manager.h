@@ -7,6 +7,9 @@
 #include <map>
 #include <vector>
 
+#include <string>
+
+#include "engine/core/math.h"
 #include "game/state/game_events.h"
 #include "game/state/skin_types.h"
 #include "game/support/singleton.h"
@@ -42,6 +45,21 @@ class GameManager : public Singleton<GameManager> {
   void ChangArmsType(ArmsType arms);
   void ChangThemeType(ThemeType theme);
   void OpenVibrate(bool IsOpen);
+
+  // The skin catalogue, as the screens reach it through the instance.
+  std::string GetSpriteHandTypeNormal(HandType t) const;
+  std::string GetSpriteHandTypeActive(HandType t) const;
+  std::string GetSpriteItemHandType(HandType t) const;
+  std::string GetSpriteButtonHandType(HandType t) const;
+  std::string GetSpriteGifHandType(HandType t) const;
+  std::string GetSpriteButtonHatType(HatType t) const;
+  std::string GetSpriteItemHatType(HatType t) const;
+  std::string GetSpriteItemThemeType(ThemeType t) const;
+  engine::Color GetArmsColor(ArmsType t) const;
+  engine::Color GetBackgroundColor(ThemeType t) const;
+  // Every value not owned yet, in ascending order.
+  static std::vector<HandType> GetListHandTypeInActive();
+  static std::vector<HatType> GetListHatTypeInActive();
 
   static void Register(Event_e e, EventCallback callback);
   static void UnRegister(Event_e e, const EventCallback& callback);

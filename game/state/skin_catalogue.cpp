@@ -17,3 +17,28 @@ engine::Color SkinCatalogue::GetArmsColor(ArmsType type) {
     default: return engine::Color::Black();
   }
 }
+
+std::string SkinCatalogue::GetSpriteButtonHandType(HandType type) { return "Shops/ButtonHands/" + ToString(type); }
+std::string SkinCatalogue::GetSpriteGifHandType(HandType type) { return "Shops/GifHand/" + ToString(type); }
+std::string SkinCatalogue::GetSpriteButtonHatType(HatType type) {
+  return "Shops/ButtonHats/" + std::to_string(static_cast<int>(type));
+}
+std::string SkinCatalogue::GetSpriteItemHatType(HatType type) {
+  return "Shops/ItemHats/" + std::to_string(static_cast<int>(type));
+}
+std::string SkinCatalogue::GetSpriteItemThemeType(ThemeType type) { return "Shops/ItemThemes/" + ToString(type); }
+std::string SkinCatalogue::GetTheme(ThemeType type) { return "Themes/" + ToString(type); }
+
+engine::Color SkinCatalogue::GetBackgroundColor(ThemeType type) {
+  auto c = [](int r, int g, int b) {
+    return engine::Color{static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1};
+  };
+  switch (type) {
+    case ThemeType::City: return c(218, 245, 254);
+    case ThemeType::Jungle: return c(215, 254, 245);
+    case ThemeType::Mountain: return c(247, 227, 202);
+    case ThemeType::SnowMountain: return c(237, 243, 254);
+    case ThemeType::Park: return c(244, 239, 250);
+    default: return c(255, 247, 235);
+  }
+}

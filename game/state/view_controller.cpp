@@ -1,0 +1,97 @@
+#include "game/state/view_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
+#include "game/play/game_controller.h"
+#include "game/support/runtime.h"
+#include "game/support/sound_manager.h"
+
+void ViewController::Awake() {
+  Instance = this;
+  viewState = ViewState::Main;
+  if (auto* g = gamePlay.get()) g->SetActive(false);
+  if (auto* m = mainView.get()) m->SetActive(false);
+  if (auto* l = listLevel.get()) l->gameObject()->SetActive(false);
+}
+
+void ViewController::OnDestroy() {
+  if (Instance.get() == this) Instance.reset();
+}
+
+void ViewController::Start() {
+  engine::Handle<ViewController> self = this;
+  if (auto* l = loading.get()) {
+    l->Run([self] {
+      if (self) self->ShowGamePlay();
+    });
+  } else {
+    ShowGamePlay();
+  }
+}
+
+void ViewController::Show(ViewState state) {
+  viewState = state;
+  engine::TraceLine(world().trace(), "view")
+      .Str("state", state == ViewState::GamePlay ? "GamePlay" : state == ViewState::Main ? "Main" : "SelectLevel");
+  if (auto* g = gamePlay.get()) g->SetActive(state == ViewState::GamePlay);
+  if (auto* m = mainView.get()) m->SetActive(state == ViewState::Main);
+  if (auto* l = listLevel.get()) l->gameObject()->SetActive(state == ViewState::SelectLevel);
+}
+
+void ViewController::ShowGamePlay() {
+  Show(ViewState::GamePlay);
+  if (auto* sm = SoundManager::Instance()) sm->PlayBackgroundSound(sm->listMusicGamePlay, true);
+  if (auto* gc = GameController::Get()) gc->LoadLevel();
+}
+
+void ViewController::ShowMain() {
+  Show(ViewState::Main);
+  if (auto* sm = SoundManager::Instance()) sm->PlayBackgroundSound(sm->listMusicMainMenu, true);
+  if (auto* gc = GameController::Get()) gc->ClearLevel();
+}
+
+void ViewController::ShowLevel() {
+  Show(ViewState::SelectLevel);
+  if (auto* sm = SoundManager::Instance()) sm->PlayBackgroundSound(sm->listMusicSelectLevel, true);
+  if (auto* gc = GameController::Get()) gc->ClearLevel();
+  if (auto* l = listLevel.get()) l->OnOpen(false, false);
+}
+
+void ViewController::OpenShop() {
+  // The shop is a popup of its own; the request is traced until it is on screen.
+  engine::TraceLine(world().trace(), "popup").Str("name", "PopupShop").Bool("open", true);
+}
+
+void LoadingScreen::Start() {
+  if (auto* s = slider.get()) s->fillAmount = 0;
+}
+
+void LoadingScreen::Run(std::function<void()> onComplete) {
+  engine::Handle<LoadingScreen> self = this;
+  engine::Handle<engine::ui::Image> bar = slider;
+  // Fast at first, then slowing towards full: the bar's curve.
+  game::Tweens()
+      .Float(self, 0, 1, duration,
+             [bar](float v) {
+               if (auto* b = bar.get()) b->fillAmount = v;
+             })
+      .SetEase(engine::Ease::OutQuad)
+      .OnComplete([self, onComplete] {
+        // The app-open ad is requested here once the services facade is in place.
+        if (onComplete) onComplete();
+        if (self && self->container) self->container->SetActive(false);
+      });
+}
+
+void ListLevel::OnOpen(bool, bool) { gameObject()->SetActive(true); }
+
+void ListLevel::OnBack() {
+  if (auto* vc = ViewController::Instance.get()) vc->ShowMain();
+}
+
+void ListLevel::OnPlay() {
+  if (auto* vc = ViewController::Instance.get()) vc->ShowGamePlay();
+}

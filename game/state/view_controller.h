@@ -1,0 +1,63 @@
+// The three full-screen views (play, the main menu, the level list), the music of each, and the
+// loading bar that hands over to play at start-up.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Image;
+}
+
+class LoadingScreen;
+class ListLevel;
+
+enum class ViewState : int { GamePlay = 0, Main = 1, SelectLevel = 2 };
+
+class ViewController : public engine::Component {
+ public:
+  static inline engine::Handle<ViewController> Instance;
+
+  engine::Handle<engine::GameObject> gamePlay;
+  engine::Handle<engine::GameObject> mainView;
+  engine::Handle<ListLevel> listLevel;
+  engine::Handle<LoadingScreen> loading;
+  ViewState viewState = ViewState::Main;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void ShowGamePlay();
+  void ShowMain();
+  void ShowLevel();
+  void OpenShop();
+
+ private:
+  void Show(ViewState state);
+};
+
+// The start-up progress bar: fills over 10 s along its curve, then hands over.
+class LoadingScreen : public engine::Component {
+ public:
+  static constexpr float duration = 10;
+
+  engine::Handle<engine::GameObject> container;
+  engine::Handle<engine::ui::Image> slider;
+
+  void Start() override;
+  void Run(std::function<void()> onComplete);
+};
+
+// The level list view. The full list of levels comes with its own screen; this one leads on.
+class ListLevel : public engine::Component {
+ public:
+  void OnOpen(bool a, bool b);
+  void OnBack();  // to the main menu
+  void OnPlay();  // play the current level
+};

@@ -1,0 +1,208 @@
+#include "game/ui/widgets.h"
+
+#include "engine/anim/skeleton_animation.h"
+#include "engine/assets/assets.h"
+#include "engine/core/reflect.h"
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/play/game_controller.h"
+#include "game/state/view_controller.h"
+#include "game/support/resources_cache.h"
+#include "game/support/runtime.h"
+#include "game/support/sound_manager.h"
+#include "game/support/task_util.h"
+
+namespace {
+void Sound(const char* name) {
+  if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect(name, 1);
+}
+void SetLock(bool on) {
+  if (auto* gc = GameController::Get()) gc->IsLockHande = on;
+}
+bool InGamePlay() {
+  auto* vc = ViewController::Instance.get();
+  return vc && vc->viewState == ViewState::GamePlay;
+}
+}  // namespace
+
+void BasePopup::TracePopup(bool open) {
+  engine::TraceLine(world().trace(), "popup").Str("name", gameObject()->name()).Bool("open", open);
+}
+
+void BasePopup::Show(std::function<void()> showComplete) {
+  SetLock(true);
+  if (auto* c = container.get()) c->transform().SetLocalScale({0, 0, 0});
+  gameObject()->SetActive(true);
+  TracePopup(true);
+  if (auto* c = container.get()) {
+    game::Tweens().Scale(c, {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutExpo).OnComplete([showComplete] {
+      if (showComplete) showComplete();
+    });
+  } else if (showComplete) {
+    showComplete();
+  }
+}
+
+void BasePopup::OnClose(std::function<void()> nextAction) {
+  SetLock(false);
+  engine::Handle<BasePopup> self = this;
+  game::Tweens().DelayedCall(self, 0.125f, [self, nextAction] {
+    if (nextAction) nextAction();
+    if (!self) return;
+    if (auto* c = self->container.get()) c->transform().SetLocalScale({0, 0, 0});
+    self->gameObject()->SetActive(false);
+    self->TracePopup(false);
+  }, true);
+}
+
+void BaseButton::OnPointerDown(const engine::ui::PointerEventData& e) {
+  if (LocksBoard() && InGamePlay()) SetLock(true);
+  engine::ui::Button::OnPointerDown(e);
+}
+
+void BaseButton::OnPointerUp(const engine::ui::PointerEventData& e) {
+  if (LocksBoard() && InGamePlay()) SetLock(false);
+  engine::ui::Button::OnPointerUp(e);
+}
+
+void BaseButton::OnPointerClick(const engine::ui::PointerEventData&) {
+  if (isAnimRun || !IsInteractable()) return;
+  if (isEffect) {
+    isAnimRun = true;
+    engine::Vec3 rest = transform().localScale();
+    engine::Vec3 big{rest.x * percentScale / 100, rest.y * percentScale / 100, rest.z};
+    engine::Handle<BaseButton> self = this;
+    auto seq = game::Tweens().NewSequence();
+    seq.Append(game::Tweens().Scale(gameObject(), big, HalfPop()))
+        .Append(game::Tweens().Scale(gameObject(), rest, HalfPop()))
+        .AppendCallback([self] {
+          if (!self) return;
+          self->isAnimRun = false;
+          self->Click();
+        });
+    seq.SetUpdate(RealTimePop());
+  } else {
+    Click();
+  }
+  if (isSound) Sound(ClickSound());
+}
+
+void Notify::Show(const std::string& mess, std::function<void()> callback) { Run(mess, 1, 0.5f, std::move(callback)); }
+
+void Notify::Show(const std::string& mess, float time, std::function<void()> callback) {
+  Run(mess, time, 0.3f, std::move(callback));
+}
+
+void Notify::Run(const std::string& mess, float grow, float wait, std::function<void()> callback) {
+  auto* label = txtMessage.get();
+  if (!label) return;
+  label->text = mess;
+  label->transform().SetLocalScale({0, 0, 0});
+  gameObject()->SetActive(true);
+  engine::Handle<Notify> self = this;
+  engine::GameObject* go = label->gameObject();
+  game::Tweens().Scale(go, {1, 1, 1}, grow).OnComplete([self, go, grow, wait, callback] {
+    game::Tweens().DelayedCall(self, wait, [self, go, grow, callback] {
+      game::Tweens().Scale(go, {0, 0, 0}, grow).OnComplete([self, callback] {
+        if (self) self->gameObject()->SetActive(false);
+        if (callback) callback();
+      });
+    }, true);
+  });
+}
+
+namespace TALIMOR {
+
+void ToastUtil::ShowMessage(const std::string& msg, Position position, float time) {
+  if (!useToastUtil) return;
+  if (auto* old = currentClone.get()) old->world().DestroyImmediate(old);
+  auto prefab = ResourcesCache::LoadPrefab("ToastUtil/Message");
+  if (!prefab) return;
+  engine::World& w = game::World();
+  engine::GameObject* clone = prefab->Instantiate(w);
+  if (!clone) return;
+  if (engine::GameObject* first = clone->GetChild(0)) {
+    if (engine::GameObject* grand = first->GetChild(0))
+      if (auto* t = grand->GetComponent<engine::ui::Text>()) t->text = msg;
+    SetPosition(first->GetComponent<engine::ui::RectTransform>(), position);
+  }
+  currentClone = clone;
+  RemoveClone(clone, time);
+}
+
+void ToastUtil::SetPosition(engine::ui::RectTransform* rect, Position position) {
+  if (!rect) return;
+  float y = position == Position::Top ? 1.0f : position == Position::Center ? 0.5f : 0.0f;
+  float off = position == Position::Top ? -100.0f : position == Position::Center ? 0.0f : 100.0f;
+  rect->anchorMin = {0.5f, y};
+  rect->anchorMax = {0.5f, y};
+  rect->anchoredPosition = {0.5f, off};
+}
+
+void ToastUtil::RemoveClone(engine::GameObject* clone, float time) {
+  engine::Handle<engine::GameObject> h = clone;
+  game::Tweens().DelayedCall(h, time, [h] { h->world().Destroy(h.get()); }, true);
+}
+
+}  // namespace TALIMOR
+
+namespace {
+float AspectOfMainCamera(const engine::World& w) {
+  auto* cam = engine::Camera::Main(w);
+  return TaskUtil::Round(cam ? cam->aspect() : 540.0f / 960.0f, 2);
+}
+}  // namespace
+
+float CanvasScalerControl::CurrentScreenAspect() const { return AspectOfMainCamera(world()); }
+
+void CanvasScalerControl::Start() {
+  auto* s = canvasScaler.get();
+  if (!s) return;
+  float a = CurrentScreenAspect();
+  if (a < 0.56f) s->matchWidthOrHeight = 0;
+  else if (a > 0.56f) s->matchWidthOrHeight = 1;
+}
+
+float ScaleScreen::CurrentScreenAspect() const { return AspectOfMainCamera(world()); }
+
+void ScaleScreen::Awake() {
+  auto* cam = c.get();
+  auto* ui = UICanvas.get();
+  if (cam && ui && ui->referenceResolution.y > 0) {
+    float s = cam->orthographicSize;
+    float r = ui->referenceResolution.x / ui->referenceResolution.y;
+    float q = cam->aspect();
+    cam->orthographicSize = std::max(s, q > 0 ? s * r / q : s);
+  }
+  if (!ui) return;
+  float a = CurrentScreenAspect();
+  if (a < 0.5f) ui->matchWidthOrHeight = 0.2f;
+  else if (a > 0.5f) ui->matchWidthOrHeight = 1;
+}
+
+void SetAnimationName::SetAnimationname() {
+  if (auto* s = skeleton.get()) s->AnimationState().SetAnimation(0, animationName, true);
+}
+
+void RegisterWidgetComponents(engine::TypeRegistry& types) {
+  types.Register<BasePopup>("BasePopup").Field("container", &BasePopup::container);
+  auto buttonFields = [](engine::TypeInfo& t) -> engine::TypeInfo& {
+    return t.Field("percentScale", &BaseButton::percentScale)
+        .Field("isEffect", &BaseButton::isEffect)
+        .Field("isSound", &BaseButton::isSound)
+        .Field("interactable", &engine::ui::Selectable::interactable);
+  };
+  buttonFields(types.Register<BaseButton>("BaseButton"));
+  buttonFields(types.Register<ButtonEffect>("ButtonEffect"));
+  types.Register<Notify>("Notify").Field("txtMessage", &Notify::txtMessage);
+  types.Register<CanvasScalerControl>("CanvasScalerControl").Field("canvasScaler", &CanvasScalerControl::canvasScaler);
+  types.Register<ScaleScreen>("ScaleScreen").Field("UICanvas", &ScaleScreen::UICanvas).Field("c", &ScaleScreen::c);
+  types.Register<SetAnimationName>("SetAnimationName")
+      .Field("skeleton", &SetAnimationName::skeleton)
+      .Field("animationName", &SetAnimationName::animationName);
+}

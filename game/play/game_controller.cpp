@@ -17,6 +17,8 @@
 #include "game/state/skin_catalogue.h"
 #include "game/state/view_controller.h"
 #include "game/ui/widgets.h"
+#include "game/ui/popup_win.h"
+#include "game/services/bridge.h"
 #include "engine/ui/text.h"
 #include "game/play/node.h"
 #include "game/state/game_manager.h"
@@ -27,16 +29,12 @@
 
 namespace {
 void ShowInterstitial() {
-  // The ad request goes through the services facade once it is in place; until then it is traced.
-  engine::TraceLine(game::World().trace(), "ad").Str("kind", "interstitial").Str("what", "request");
+  if (auto* b = Bridge::Instance()) b->ShowInterstitialAd(false);
 }
 }  // namespace
 
 void GameController::RequestRewarded(std::function<void()> reward) {
-  // With no ad provider a rewarded request is a no-fill: the reward never comes.
-  (void)reward;
-  engine::TraceLine(world().trace(), "ad").Str("kind", "rewarded").Str("what", "request");
-  engine::TraceLine(world().trace(), "ad").Str("kind", "rewarded").Str("what", "nofill");
+  if (auto* b = Bridge::Instance()) b->ShowRewardedAd(std::move(reward));
 }
 
 void GameController::Awake() {
@@ -109,7 +107,10 @@ bool GameController::LoadDataLevel(bool sendevent) {
   IsPlaying = true;
   IsEnding = false;
   TraceLevel("load");
-  if (sendevent && GameManager::CurrentLevel >= 3) ShowInterstitial();
+  if (sendevent) {
+    if (auto* b = Bridge::Instance()) b->SendEventLoadLevel(GameManager::CurrentLevel);
+    if (GameManager::CurrentLevel >= 3) ShowInterstitial();
+  }
   SetLightningIdle();
   return true;
 }
@@ -155,7 +156,11 @@ void GameController::OnEndGame(bool iswin) {
     if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect("sfx_win_pop_up", 1);
     game::Tweens().DelayedCall(self, 1.0f, [self] {
       if (auto* l = self->level.get()) l->StopAction();
-      engine::TraceLine(self->world().trace(), "popup").Str("name", "PopupWin").Bool("open", true);
+      if (auto* pw = self->popupWin.get()) {
+        pw->Show(self->match_Coin);
+      } else {
+        engine::TraceLine(self->world().trace(), "popup").Str("name", "PopupWin").Bool("open", true);
+      }
     }, true);
   } else {
     ++countLose;

@@ -22,6 +22,7 @@ class Text;
 }
 
 class BaseButton;
+class PopupWin;
 class FadeScene;
 class Level;
 class Trap;
@@ -46,6 +47,7 @@ class GameController : public engine::Component {
   engine::Handle<engine::GameObject> itemPos;
   engine::Handle<engine::ParticleSystem> particle;
   engine::Handle<FadeScene> fadeScene;
+  engine::Handle<PopupWin> popupWin;
 
   // State.
   engine::Handle<Level> level;

@@ -20,6 +20,8 @@
 #include "game/play/node.h"
 #include "game/support/fx_player.h"
 #include "game/state/fade_scene.h"
+#include "game/ui/popup_win.h"
+#include "engine/ui/text.h"
 
 void RegisterPlayComponents(engine::TypeRegistry& types) {
   types.Register<Node>("Node")
@@ -63,7 +65,18 @@ void RegisterPlayComponents(engine::TypeRegistry& types) {
       .Field("backgrounds", &GameController::backgrounds)
       .Field("itemPos", &GameController::itemPos)
       .Field("particle", &GameController::particle)
-      .Field("fadeScene", &GameController::fadeScene);
+      .Field("fadeScene", &GameController::fadeScene)
+      .Field("popupWin", &GameController::popupWin)
+      .Field("txtCoin", &GameController::txtCoin)
+      .Field("txtLevel", &GameController::txtLevel)
+      .Field("txtTitle", &GameController::txtTitle)
+      .Field("buttonBack", &GameController::buttonBack)
+      .Field("buttonShop", &GameController::buttonShop)
+      .Field("btnHint", &GameController::btnHint)
+      .Field("btnSkillLingtning", &GameController::btnSkillLingtning)
+      .Field("buttonSkip", &GameController::buttonSkip)
+      .Field("gpUi", &GameController::gpUi)
+      .Field("pointsItem", &GameController::pointsItem);
   types.Register<GameHandler>("GameHandler");
   types.Register<HandController>("HandController")
       .Field("HandMode", &HandController::HandMode)

@@ -6,6 +6,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "game/play/game_controller.h"
+#include "game/services/bridge.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
 
@@ -80,7 +81,7 @@ void LoadingScreen::Run(std::function<void()> onComplete) {
              })
       .SetEase(engine::Ease::OutQuad)
       .OnComplete([self, onComplete] {
-        // The app-open ad is requested here once the services facade is in place.
+        if (auto* b = Bridge::Instance()) b->ShowAppOpenAd(true);
         if (onComplete) onComplete();
         if (self && self->container) self->container->SetActive(false);
       });

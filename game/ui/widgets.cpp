@@ -1,5 +1,9 @@
 #include "game/ui/widgets.h"
 
+#include "engine/ui/image.h"
+#include "game/ui/popup_win.h"
+#include "game/ui/rate_controller.h"
+
 #include "engine/anim/skeleton_animation.h"
 #include "engine/assets/assets.h"
 #include "engine/core/reflect.h"
@@ -205,4 +209,12 @@ void RegisterWidgetComponents(engine::TypeRegistry& types) {
   types.Register<SetAnimationName>("SetAnimationName")
       .Field("skeleton", &SetAnimationName::skeleton)
       .Field("animationName", &SetAnimationName::animationName);
+  types.Register<PopupWin>("PopupWin")
+      .Field("container", &BasePopup::container)
+      .Field("btnReplay", &PopupWin::btnReplay)
+      .Field("btnLevels", &PopupWin::btnLevels)
+      .Field("btnNext", &PopupWin::btnNext)
+      .Field("btnBuyItem", &PopupWin::btnBuyItem)
+      .Field("imgbuy", &PopupWin::imgbuy);
+  types.Register<RateController>("RateController");
 }

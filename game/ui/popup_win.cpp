@@ -1,0 +1,133 @@
+#include "game/ui/popup_win.h"
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
+#include "game/play/game_controller.h"
+#include "game/play/level.h"
+#include "game/services/bridge.h"
+#include "game/state/game_manager.h"
+#include "game/state/view_controller.h"
+#include "game/support/runtime.h"
+#include "game/ui/rate_controller.h"
+
+void PopupWin::Awake() {
+  auto wire = [this](engine::Handle<BaseButton>& b, void (PopupWin::*fn)()) {
+    if (auto* btn = b.get()) btn->onClick.AddListener(this, [this, fn] { (this->*fn)(); });
+  };
+  wire(btnReplay, &PopupWin::OnReplay);
+  wire(btnNext, &PopupWin::OnNext);
+  wire(btnLevels, &PopupWin::OnSelectLevel);
+  wire(btnBuyItem, &PopupWin::OnBuyItem);
+}
+
+void PopupWin::Show(int reward) {
+  coinReward = reward;
+  for (auto* b : {btnReplay.get(), btnNext.get(), btnLevels.get(), btnBuyItem.get()})
+    if (b) b->transform().SetLocalScale({0, 0, 0});
+  gameObject()->SetActive(true);
+  TracePopup(true);
+  PickOffer();
+  engine::Handle<PopupWin> self = this;
+  auto* gc = GameController::Get();
+  Level* level = gc ? gc->level.get() : nullptr;
+  if (auto* cam = engine::Camera::Main(world()); cam && level) {
+    engine::Vec3 t = level->targetPos;
+    engine::Vec3 to{0.8f * t.x, 0.8f * t.y, 0.8f * cam->transform().position().z};
+    game::Tweens().Move(cam->gameObject(), to, 0.5f).SetUpdate(true);
+  }
+  if (level) {
+    game::Tweens().Scale(level->gameObject(), {0.8f, 0.8f, 0.8f}, 0.5f).SetUpdate(true).OnComplete([self] {
+      if (self) self->ButtonChain();
+    });
+  } else {
+    ButtonChain();
+  }
+  int current = GameManager::CurrentLevel;
+  game::Tweens().DelayedCall(self, 0.25f, [current] {
+    if (auto* rc = RateController::Instance.get()) rc->CheckRateStatus(current);
+  }, true);
+  if (GameManager::CurrentLevel > 2)
+    if (auto* b = Bridge::Instance()) b->ShowInterstitialAd(false);
+}
+
+void PopupWin::ButtonChain() {
+  auto pop = [](BaseButton* b) {
+    return game::Tweens().Scale(b ? b->gameObject() : nullptr, {1, 1, 1}, 0.25f).SetUpdate(true);
+  };
+  engine::Handle<PopupWin> self = this;
+  auto seq = game::Tweens().NewSequence();
+  for (auto* b : {btnReplay.get(), btnLevels.get(), btnNext.get()})
+    if (b) seq.Append(pop(b));
+  seq.AppendCallback([self, pop] {
+    // The cross-promotion strip joins here once it is part of the game.
+    if (self && self->btnBuyItem && self->btnBuyItem->gameObject()->activeSelf()) pop(self->btnBuyItem.get());
+  });
+  seq.SetUpdate(true);
+}
+
+void PopupWin::PickOffer() {
+  ItemType = -1;
+  auto hands = GameManager::GetListHandTypeInActive();
+  auto hats = GameManager::GetListHatTypeInActive();
+  if (hands.empty() && hats.empty()) {
+    if (auto* b = btnBuyItem.get()) b->gameObject()->SetActive(false);
+    return;
+  }
+  auto& rnd = world().random();
+  if (hats.empty()) ItemType = 0;
+  else if (hands.empty()) ItemType = 1;
+  else ItemType = rnd.Range(0, 2);
+  auto* gm = GameManager::Instance();
+  std::string picture;
+  if (ItemType == 0) {
+    ItemId = static_cast<int>(hands[static_cast<size_t>(rnd.Range(0, static_cast<int>(hands.size())))]);
+    picture = gm->GetSpriteButtonHandType(static_cast<HandType>(ItemId));
+  } else {
+    ItemId = static_cast<int>(hats[static_cast<size_t>(rnd.Range(0, static_cast<int>(hats.size())))]);
+    picture = gm->GetSpriteButtonHatType(static_cast<HatType>(ItemId));
+  }
+  if (auto* img = imgbuy.get()) {
+    img->sprite = picture;
+    img->SetNativeSize();
+  }
+  if (auto* b = btnBuyItem.get()) b->gameObject()->SetActive(true);
+}
+
+void PopupWin::Close() {
+  gameObject()->SetActive(false);
+  TracePopup(false);
+}
+
+void PopupWin::OnReplay() {
+  Close();
+  if (auto* gc = GameController::Get()) gc->OnReplay();
+}
+
+void PopupWin::OnNext() {
+  Close();
+  if (auto* gc = GameController::Get()) gc->OnNextLevel();
+}
+
+void PopupWin::OnSelectLevel() {
+  if (auto* vc = ViewController::Instance.get()) vc->ShowLevel();
+  Close();
+}
+
+void PopupWin::OnBuyItem() {
+  if (ItemType == 0 || ItemType == 1) {
+    int type = ItemType, id = ItemId;
+    engine::Handle<BaseButton> button = btnBuyItem;
+    if (auto* b = Bridge::Instance()) {
+      b->ShowRewardedAd([type, id, button] {
+        auto* gm = GameManager::Instance();
+        if (!gm) return;
+        if (type == 0) gm->ChangHandType(static_cast<HandType>(id));
+        else gm->ChangHatType(static_cast<HatType>(id));
+        if (auto* btn = button.get()) btn->gameObject()->SetActive(false);
+      });
+    }
+  }
+  if (auto* b = Bridge::Instance()) b->SendEventToAnalytics("Item_Reward_Win");
+}

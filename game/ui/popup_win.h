@@ -1,0 +1,34 @@
+// The screen that closes a won level: the camera zooms to the finish, the buttons come in one
+// after another, and one skin the player lacks is offered for a rewarded video.
+#pragma once
+
+#include "engine/core/handle.h"
+#include "game/ui/widgets.h"
+
+namespace engine::ui {
+class Image;
+}
+
+class PopupWin : public BasePopup {
+ public:
+  engine::Handle<BaseButton> btnReplay;
+  engine::Handle<BaseButton> btnLevels;
+  engine::Handle<BaseButton> btnNext;
+  engine::Handle<BaseButton> btnBuyItem;
+  engine::Handle<engine::ui::Image> imgbuy;
+  int ItemType = -1;  // 0 hand, 1 hat, -1 nothing to offer
+  int ItemId = 0;
+  int coinReward = 0;
+
+  void Awake() override;
+  void Show(int reward);
+  void OnReplay();
+  void OnNext();
+  void OnSelectLevel();
+  void OnBuyItem();
+
+ private:
+  void PickOffer();
+  void ButtonChain();
+  void Close();
+};

@@ -189,7 +189,7 @@ void World::RunFixedStep(float dt) {
     CallStartIfNeeded(c);
     if (c->isActiveAndEnabled()) c->FixedUpdate();
   }
-  for (System* s : systems_) s->FixedStep(dt);
+  for (System* s : std::vector<System*>(systems_)) s->FixedStep(dt);
   time_.deltaTime = frameDelta;
   time_.inFixedStep = false;
 }
@@ -203,7 +203,8 @@ void World::Step(double realDelta) {
   time_.unscaledTime += unscaled;
   time_.time += scaled;
 
-  for (System* s : systems_) s->BeginFrame();
+  // Phases walk a copy: a system may be added while they run (a service made on first use).
+  for (System* s : std::vector<System*>(systems_)) s->BeginFrame();
 
   fixedAccumulator_ += scaled;
   int steps = 0;
@@ -222,7 +223,7 @@ void World::Step(double realDelta) {
     CallStartIfNeeded(c);
     if (c->isActiveAndEnabled()) c->Update();
   }
-  for (System* s : systems_) s->AfterUpdate();
+  for (System* s : std::vector<System*>(systems_)) s->AfterUpdate();
   n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -235,7 +236,7 @@ void World::Step(double realDelta) {
     for (auto& fn : fns) fn();
     FlushDestroys();
   }
-  for (System* s : systems_) s->EndFrame();
+  for (System* s : std::vector<System*>(systems_)) s->EndFrame();
   CompactComponents();
   ++time_.frameCount;
 }

@@ -15,6 +15,8 @@
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_components.h"
 #include "engine/input/input.h"
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
@@ -91,6 +93,7 @@ bool GameHost::Start(bool headless, std::string& error) {
   prefs.Open(dataDir);
 
   auto& input = w.AddService<engine::Input>(&w.trace());
+  w.AddService<engine::ui::EventSystem>(w);
   w.AddService<engine::Tweens>(w);
   w.AddService<engine::Physics2D>(w);
   engine::InstallAudio(w, headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
@@ -120,6 +123,7 @@ bool GameHost::Start(bool headless, std::string& error) {
   engine::RegisterRenderComponents(w.types());
   engine::RegisterAnimComponents(w.types());
   engine::RegisterAudioComponents(w.types());
+  engine::RegisterUiComponents(w.types());
   game::RegisterGameComponents(w.types());
 
   if (!options_.sandbox.empty()) {

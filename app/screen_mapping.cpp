@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_tree.h"
 
 namespace app {
 
@@ -16,6 +17,8 @@ std::optional<engine::Vec2> WorldToScreen(engine::World& world, engine::Vec2 p, 
 }
 
 std::optional<engine::Vec2> ScreenCentreOf(engine::World& world, engine::GameObject* go, std::string& error) {
+  // A UI element is tapped at the centre of its rectangle; anything else where it stands.
+  if (auto c = engine::ui::ScreenCentre(go)) return c;
   return WorldToScreen(world, go->transform().position().xy(), error);
 }
 

@@ -1,0 +1,50 @@
+// Walking a canvas's tree the way it is drawn, with what each element inherits from above:
+// where it is on screen, the alpha and interaction rules of its canvas groups, and the clip of
+// its masks. Drawing, touch raycasts and layout all walk the tree through here.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/transform.h"
+
+namespace engine::ui {
+
+class Canvas;
+
+struct UiNode {
+  GameObject* go = nullptr;
+  Affine2 toScreen;           // the element's space to screen pixels
+  Rect rect;                  // the element's rectangle in its own space
+  float alpha = 1;            // product of the canvas groups' alpha
+  bool interactable = true;   // canvas groups allow interaction
+  bool blocksRaycasts = true;  // canvas groups let touches stop here
+  bool clipped = false;       // a mask above clips to `clip` (screen pixels)
+  Rect clip;
+};
+
+// Visits every active object of a root canvas's tree, parents before children, siblings in
+// order. `applyLayout` also writes each RectTransform's position to its Transform on the way.
+void WalkCanvas(Canvas& root, bool applyLayout, const std::function<void(const UiNode&)>& visit);
+
+// The outermost canvas above or at `go`, or null when it is not in a UI tree.
+Canvas* RootCanvasOf(const GameObject* go);
+// The rectangle of `go` in its own space: a root canvas's, a RectTransform's, or an empty one.
+Rect LocalRectOf(const GameObject* go);
+// Maps the space of `go` to screen pixels (through its root canvas).
+Affine2 LocalToScreenOf(const GameObject* go);
+
+// The screen-pixel centre of a UI element's rectangle (where a scripted tap lands); nullopt
+// when `go` is not an element of a canvas.
+std::optional<Vec2> ScreenCentre(const GameObject* go);
+
+// Root canvases of the world, bottom first (the order they draw in).
+std::vector<Canvas*> RootCanvasesInDrawOrder(const World& world);
+
+// Screen rectangle (bounds) of a local rectangle.
+Rect ScreenBounds(const Affine2& toScreen, const Rect& local);
+bool Intersect(const Rect& a, const Rect& b, Rect& out);
+
+}  // namespace engine::ui

@@ -20,6 +20,8 @@
 #include "engine/input/input.h"
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
+#include "game/services/local_analytics.h"
+#include "game/services/scripted_ad_provider.h"
 #include "game/state/boot.h"
 #include "game/state/local_store.h"
 #include "game/support/runtime.h"
@@ -91,6 +93,8 @@ bool GameHost::Start(bool headless, std::string& error) {
   auto& prefs = w.AddService<engine::Preferences>(&w.trace());
   std::filesystem::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
   prefs.Open(dataDir);
+  game::InstallAdProvider(options_.ads);
+  game::InstallLocalAnalytics(w, dataDir).Start();
 
   auto& input = w.AddService<engine::Input>(&w.trace());
   w.AddService<engine::ui::EventSystem>(w);

@@ -20,7 +20,8 @@ std::string EncodeAnalyticsParams(const AnalyticsParams& params) {
 }
 
 void AnalyticsService::LogEvent(const std::string& name, const AnalyticsParams& params) {
-  if (trace_.enabled()) engine::TraceLine(trace_, "analytics").Str("name", name).Raw("params", EncodeAnalyticsParams(params));
+  if (trace_.enabled())
+    engine::TraceLine(trace_, "analytics").Str("name", name).Raw("params", EncodeAnalyticsParams(params));
   Record(name, params);
 }
 

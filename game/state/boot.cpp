@@ -5,6 +5,9 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "game/state/game_manager.h"
+#include "game/services/ads_manager.h"
+#include "game/services/bridge.h"
+#include "game/services/register_services.h"
 #include "game/state/fade_scene.h"
 #include "game/state/view_controller.h"
 #include "game/ui/widgets.h"
@@ -44,6 +47,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
       .Field("slider", &LoadingScreen::slider);
   types.Register<ListLevel>("ListLevel");
   RegisterWidgetComponents(types);
+  RegisterServicesComponents(types);
   RegisterPlayComponents(types);
 }
 
@@ -55,7 +59,11 @@ void BuildFirstScene(engine::World& world) {
     world.CreateGameObject("GameManager")->AddComponent<GameManager>();
     return;
   }
-  // Straight into play on the current level, as the view flow does when it shows play.
+  // The ad network starts loading now, so the first rewarded video has something to show.
+  AdsManager::Instance();
+  Bridge::Instance();
+  // With the view flow in the scene, the loading bar hands over to play; without it, play at once.
+  if (ViewController::Instance) return;
   if (auto* sm = SoundManager::Instance()) sm->PlayBackgroundSound(sm->listMusicGamePlay, true);
   if (auto* gc = GameController::Get()) gc->LoadLevel();
 }
@@ -89,6 +97,10 @@ void TraceState(engine::World& world) {
   }
 }
 
-void ResetGameState() { GameManager::ResetForTests(); }
+void ResetGameState() {
+  GameManager::ResetForTests();
+  SoundManager::ResetForTests();
+  ResetServicesState();
+}
 
 }  // namespace game

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
 #include "game/play/node.h"
+#include "game/services/local_analytics.h"
 #include "game/state/boot.h"
 #include "game/state/game_manager.h"
 #include "game/support/runtime.h"
@@ -39,6 +43,9 @@ class BoardTest : public ::testing::Test {
     world->AddService<engine::Physics2D>(*world);
     world->AddService<engine::Input>(&world->trace());
     engine::InstallAudio(*world, engine::AudioOutput::Silent);
+    dataDir = std::filesystem::temp_directory_path() /
+              ("lr_board_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    game::InstallLocalAnalytics(*world, dataDir).Start();
     world->CreateGameObject("GameManager")->AddComponent<GameManager>();
     auto* cam = world->CreateGameObject("Main Camera")->AddComponent<engine::Camera>();
     cam->orthographicSize = 8.9f;
@@ -53,6 +60,7 @@ class BoardTest : public ::testing::Test {
   }
   void TearDown() override {
     world.reset();
+    std::filesystem::remove_all(dataDir);
     game::SetWorld(nullptr);
     game::ResetGameState();
     GameController::Instance.reset();
@@ -97,6 +105,7 @@ class BoardTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) world->Step(1.0 / 60);
   }
 
+  std::filesystem::path dataDir;
   std::unique_ptr<engine::World> world;
   GameController* controller = nullptr;
   engine::GameObject* levelObject = nullptr;

@@ -1,0 +1,82 @@
+#include "board_fixture.h"
+#include "game/state/view_controller.h"
+#include "game/ui/widgets.h"
+
+namespace {
+
+class WidgetTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    auto* vcObject = world->CreateGameObject("ViewController");
+    vc = vcObject->AddComponent<ViewController>();
+    vc->viewState = ViewState::GamePlay;
+  }
+  template <class B>
+  B* MakeButton(const char* name) {
+    auto* b = world->CreateGameObject(name)->AddComponent<B>();
+    b->onClick.AddListener([this] { ++clicks; });
+    return b;
+  }
+  ViewController* vc = nullptr;
+  int clicks = 0;
+  engine::ui::PointerEventData tap;
+};
+
+TEST_F(WidgetTest, APopRunsTheHandlersOnceAfterPointTwoSecondsAndASecondTapIsIgnored) {
+  auto* b = MakeButton<BaseButton>("btn");
+  b->OnPointerClick(tap);
+  Frames(6);  // 0.1 s: at the top of the pop
+  EXPECT_NEAR(b->transform().localScale().x, 1.1f, 0.02f);
+  b->OnPointerClick(tap);  // ignored: no second sound, no second click
+  Frames(7);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FLOAT_EQ(b->transform().localScale().x, 1.0f);
+  EXPECT_EQ(CountTraced("\"name\":\"sfx_button\""), 1);
+}
+
+TEST_F(WidgetTest, ABaseButtonClicksWhileTheGameIsPausedAButtonEffectWaits) {
+  auto* base = MakeButton<BaseButton>("base");
+  auto* effect = MakeButton<ButtonEffect>("effect");
+  world->SetTimeScale(0);
+  base->OnPointerClick(tap);
+  effect->OnPointerClick(tap);
+  Frames(30);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(Traced("\"name\":\"sfx_ui_select\""));
+  world->SetTimeScale(1);
+  Frames(8);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WidgetTest, HoldingAButtonInPlayLocksTheBoardAndLettingGoFreesIt) {
+  auto* b = MakeButton<BaseButton>("btn");
+  b->OnPointerDown(tap);
+  EXPECT_TRUE(controller->IsLockHande);
+  b->OnPointerUp(tap);
+  EXPECT_FALSE(controller->IsLockHande);
+  vc->viewState = ViewState::Main;
+  b->OnPointerDown(tap);
+  EXPECT_FALSE(controller->IsLockHande);
+}
+
+TEST_F(WidgetTest, APopupClosedBeforeItsShowEndsIsStillDeactivatedOnTime) {
+  auto* go = world->CreateGameObject("PopupTest");
+  auto* panel = world->CreateGameObject("container", go);
+  auto* p = go->AddComponent<BasePopup>();
+  p->container = panel;
+  go->SetActive(false);
+  p->Show();
+  EXPECT_TRUE(controller->IsLockHande);
+  EXPECT_TRUE(go->activeSelf());
+  Frames(6);
+  p->OnClose();
+  EXPECT_FALSE(controller->IsLockHande);
+  Frames(7);  // 0.125 s later
+  EXPECT_TRUE(go->activeSelf());
+  Frames(2);
+  EXPECT_FALSE(go->activeSelf());
+  EXPECT_TRUE(Traced("\"ev\":\"popup\",\"name\":\"PopupTest\",\"open\":false"));
+}
+
+}  // namespace

@@ -77,7 +77,7 @@ class Level : public engine::Component {
   void HideAllNode();
   void DoLightning();
 
-  // Hints land with the hint issue; the board calls these.
+  // The hint steps (the tutorial hand) come with the hints; the board already calls these.
   void OnHint() {}
   void DoHint() {}
 

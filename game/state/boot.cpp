@@ -10,9 +10,11 @@
 #include "game/services/register_services.h"
 #include "game/state/fade_scene.h"
 #include "game/state/view_controller.h"
+#include "game/ui/screen_buttons.h"
 #include "game/ui/widgets.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
+#include "game/elements/mover.h"
 #include "game/play/level.h"
 #include "game/play/node.h"
 #include "game/play/game_controller.h"
@@ -47,8 +49,10 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
       .Field("slider", &LoadingScreen::slider);
   types.Register<ListLevel>("ListLevel");
   RegisterWidgetComponents(types);
+  RegisterScreenButtonComponents(types);
   RegisterServicesComponents(types);
   RegisterPlayComponents(types);
+  RegisterMoverComponents(types);
 }
 
 void BuildFirstScene(engine::World& world) {

@@ -4,41 +4,19 @@
 
 namespace engine {
 
-void DrawList::Sprite(int layer, int order, SpriteDraw s) {
+DrawItem& DrawList::Add(DrawItem::Kind kind, int layer, int order) {
   DrawItem& it = items_.emplace_back();
-  it.kind = DrawItem::Kind::Sprite;
+  it.kind = kind;
   it.layer = layer;
   it.order = order;
   it.seq = seq_++;
-  it.sprite = std::move(s);
+  return it;
 }
 
-void DrawList::Line(int layer, int order, LineDraw l) {
-  DrawItem& it = items_.emplace_back();
-  it.kind = DrawItem::Kind::Line;
-  it.layer = layer;
-  it.order = order;
-  it.seq = seq_++;
-  it.line = std::move(l);
-}
-
-void DrawList::Text(int layer, int order, TextDraw t) {
-  DrawItem& it = items_.emplace_back();
-  it.kind = DrawItem::Kind::Text;
-  it.layer = layer;
-  it.order = order;
-  it.seq = seq_++;
-  it.text = std::move(t);
-}
-
-void DrawList::FillQuad(int layer, int order, Quad q) {
-  DrawItem& it = items_.emplace_back();
-  it.kind = DrawItem::Kind::Quad;
-  it.layer = layer;
-  it.order = order;
-  it.seq = seq_++;
-  it.quad = q;
-}
+void DrawList::Sprite(int layer, int order, SpriteDraw s) { Add(DrawItem::Kind::Sprite, layer, order).sprite = std::move(s); }
+void DrawList::Line(int layer, int order, LineDraw l) { Add(DrawItem::Kind::Line, layer, order).line = std::move(l); }
+void DrawList::Text(int layer, int order, TextDraw t) { Add(DrawItem::Kind::Text, layer, order).text = std::move(t); }
+void DrawList::FillQuad(int layer, int order, Quad q) { Add(DrawItem::Kind::Quad, layer, order).quad = q; }
 
 void DrawList::Sort() {
   std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -83,6 +83,7 @@ class DrawList {
   const std::vector<DrawItem>& items() const { return items_; }
 
  private:
+  DrawItem& Add(DrawItem::Kind kind, int layer, int order);
   std::vector<DrawItem> items_;
   uint32_t seq_ = 0;
 };

@@ -12,20 +12,26 @@
 #include "game/support/runtime.h"
 #include "game/support/type_name.h"
 
+namespace game::detail {
+// The one T of the scene, or a new object named after T carrying a new T. Adding the component
+// runs its creation step, which registers it in `instance`.
+template <class T>
+void FindOrCreate(engine::Handle<T>& instance) {
+  engine::World& w = game::World();
+  if (T* found = w.FindObjectOfType<T>()) {
+    instance = found;
+    return;
+  }
+  T* made = w.CreateGameObject(game::ShortTypeName<T>())->template AddComponent<T>();
+  if (!instance) instance = made;
+}
+}  // namespace game::detail
+
 template <class T>
 class Singleton : public engine::Component {
  public:
   static T* Instance() {
-    if (!instance) {
-      engine::World& w = game::World();
-      if (T* found = w.FindObjectOfType<T>()) {
-        instance = found;
-      } else {
-        // Adding the component runs its creation step, which registers it.
-        T* made = w.CreateGameObject(game::ShortTypeName<T>())->template AddComponent<T>();
-        if (!instance) instance = made;
-      }
-    }
+    if (!instance) game::detail::FindOrCreate(instance);
     return instance.get();
   }
   static bool HasInstance() { return static_cast<bool>(instance); }
@@ -64,15 +70,7 @@ class SingletonServices : public engine::Component {
     }
     if (!instance) {
       std::lock_guard<std::mutex> lock(lockObject);
-      if (!instance) {
-        engine::World& w = game::World();
-        if (T* found = w.FindObjectOfType<T>()) {
-          instance = found;
-        } else {
-          T* made = w.CreateGameObject(game::ShortTypeName<T>())->template AddComponent<T>();
-          if (!instance) instance = made;
-        }
-      }
+      if (!instance) game::detail::FindOrCreate(instance);
     }
     return instance.get();
   }

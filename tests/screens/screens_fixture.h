@@ -1,0 +1,164 @@
+// A headless game World with every screen placed the way the game scene places them: the HUD,
+// the win popup, the white flash, the loading screen, the main menu and the level list, with the
+// level controller and the view controller pointing into them.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/anim/skeleton_animation.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/prefab.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/install_audio.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/physics_registration.h"
+#include "engine/render/headless_surface.h"
+#include "engine/render/render_components.h"
+#include "engine/render/render_system.h"
+#include "engine/store/preferences.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_components.h"
+#include "engine/ui/ui_tree.h"
+#include "game/state/boot.h"
+#include "game/support/runtime.h"
+
+namespace screens_test {
+
+namespace fs = std::filesystem;
+
+// The scene entries that place the screens, as the game scene has them.
+inline const char* kScene = R"({
+  "name": "Game",
+  "children": [
+    {"name": "Main Camera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographicSize": 8.9, "backgroundColor": "#fff7eb", "main": true}]},
+    {"name": "GameManager", "components": [{"type": "GameManager"}]},
+    {"name": "Background", "position": [0, 0, 10],
+     "components": [{"type": "SpriteRenderer", "picture": "Themes/None", "size": [10.8, 19.2], "sortingOrder": -100}]},
+    {"name": "GameController",
+     "components": [{"type": "GameController", "backgrounds": ["Background"],
+       "txtCoin": "Hud/CoinPill/txtCoin", "txtLevel": "Hud/txtLevel", "txtTitle": "Hud/txtTitle",
+       "buttonBack": "Hud/buttonBack", "buttonShop": "Hud/buttonShop", "btnHint": "Hud/btnHint",
+       "btnSkillLingtning": "Hud/btnSkillLingtning", "buttonSkip": "Hud/buttonSkip",
+       "gpUi": "Hud/gpUi",
+       "pointsItem": ["Hud/gpUi/pointsItem/pointItem1", "Hud/gpUi/pointsItem/pointItem2", "Hud/gpUi/pointsItem/pointItem3"],
+       "popupWin": "PopupWin", "fadeScene": "FadeCanvas/FadeScene"}]},
+    {"name": "ViewController",
+     "components": [{"type": "ViewController", "gamePlay": "Hud", "mainView": "MainMenu",
+                     "listLevel": "ListLevel", "loading": "Loading"}]},
+    {"prefab": "Screens/Hud"},
+    {"prefab": "Screens/MainMenu"},
+    {"prefab": "Screens/ListLevel"},
+    {"prefab": "Screens/PopupWin"},
+    {"prefab": "Screens/Loading"},
+    {"prefab": "Screens/FadeScene"}
+  ]
+})";
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+class ScreensWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::SetEcho(false);
+    dir_ = fs::temp_directory_path() /
+           ("lr_screens_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "assets" / "Scenes");
+    std::ofstream(dir_ / "assets" / "Scenes" / "ScreensTest.json") << kScene;
+
+    world_ = std::make_unique<engine::World>(7);
+    engine::World& w = *world_;
+    game::SetWorld(&w);
+    std::vector<fs::path> roots{dir_ / "assets", RepoAssets()};
+    if (const char* g = std::getenv("LR_GENERATED_ASSETS"); g && *g) roots.emplace_back(g);
+    engine::Assets::Install(w, roots);
+    w.AddService<engine::Preferences>(&w.trace()).Open(dir_ / "data");
+    w.AddService<engine::Input>(&w.trace());
+    w.AddService<engine::ui::EventSystem>(w);
+    w.AddService<engine::Tweens>(w);
+    w.AddService<engine::Physics2D>(w);
+    engine::InstallAudio(w, engine::AudioOutput::Silent);
+    std::string error;
+    auto backend = engine::HeadlessSurface::Create(kWidth, kHeight, &error);
+    ASSERT_TRUE(backend) << error;
+    w.AddService<engine::RenderSystem>(w, std::move(backend)).SetAutoRender(false);
+    engine::RegisterPhysicsComponents(w.types());
+    engine::RegisterRenderComponents(w.types());
+    engine::RegisterAnimComponents(w.types());
+    engine::RegisterAudioComponents(w.types());
+    engine::RegisterUiComponents(w.types());
+    game::RegisterGameComponents(w.types());
+  }
+
+  void TearDown() override {
+    world_.reset();
+    game::SetWorld(nullptr);
+    game::ResetGameState();
+    fs::remove_all(dir_);
+  }
+
+  static fs::path RepoAssets() {
+    if (const char* a = std::getenv("LR_ASSETS"); a && *a) return a;
+    return fs::current_path() / "assets";
+  }
+
+  // Builds the scene above; the errors of a broken screen end the test with their lines.
+  engine::GameObject* BuildScene() {
+    std::vector<std::string> errors;
+    auto prefab = world_->Get<engine::Assets>()->LoadPrefab("Scenes/ScreensTest", &errors);
+    engine::GameObject* root = prefab ? prefab->Instantiate(*world_, nullptr, &errors) : nullptr;
+    std::string all;
+    for (const auto& e : errors) all += e + "\n";
+    EXPECT_TRUE(root) << all;
+    EXPECT_TRUE(errors.empty()) << all;
+    return root;
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world_->Step(1.0 / 60);
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+
+  engine::GameObject* Unique(const std::string& suffix) {
+    int count = 0;
+    engine::GameObject* go = world_->FindBySuffix(suffix, &count);
+    EXPECT_EQ(count, 1) << "'" << suffix << "' matches " << count << " active objects";
+    return count == 1 ? go : nullptr;
+  }
+
+  // A finger tap at the centre of the element, held for 0.05 s like the script's click.
+  void Tap(const std::string& suffix) {
+    engine::GameObject* go = Unique(suffix);
+    ASSERT_TRUE(go);
+    auto c = engine::ui::ScreenCentre(go);
+    ASSERT_TRUE(c) << suffix << " has no rectangle on screen";
+    auto* input = world_->Get<engine::Input>();
+    input->Press(*c);
+    Frames(3);
+    input->Release(*c);
+    Frames(1);
+  }
+
+  engine::World& world() { return *world_; }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace screens_test

@@ -1,0 +1,141 @@
+// The screens' buttons reach the handlers they stand for, the loading bar fills and hands over to
+// play, and the white flash covers the screen and goes away.
+#include "screens_fixture.h"
+
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/play/game_controller.h"
+#include "game/state/fade_scene.h"
+#include "game/state/game_manager.h"
+#include "game/state/view_controller.h"
+#include "game/ui/popup_win.h"
+#include "game/ui/screen_buttons.h"
+
+namespace screens_test {
+namespace {
+
+TEST_F(ScreensWorld, HudButtonsAreInteractableAndWiredAndLabelsShowTheLevel) {
+  ASSERT_TRUE(BuildScene());
+  Seconds(10.2);
+  auto* gc = GameController::Get();
+  ASSERT_TRUE(gc);
+  for (auto* b : {gc->buttonBack.get(), gc->buttonShop.get(), gc->btnHint.get(), gc->btnSkillLingtning.get(),
+                  gc->buttonSkip.get()}) {
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->interactable) << b->gameObject()->name();
+    EXPECT_GE(b->onClick.listenerCount(), 1) << b->gameObject()->name();
+  }
+  ASSERT_TRUE(gc->txtLevel && gc->txtCoin && gc->gpUi);
+  EXPECT_EQ(gc->txtLevel->text, "关卡 1");
+  EXPECT_EQ(gc->txtCoin->text, "0");
+  EXPECT_EQ(gc->pointsItem.size(), 3u);
+}
+
+struct PopupCase {
+  const char* button;
+  ViewState view;
+};
+
+class PopupWinButtons : public ScreensWorld, public ::testing::WithParamInterface<PopupCase> {};
+
+TEST_P(PopupWinButtons, TapClosesThePopupAndLeadsOn) {
+  ASSERT_TRUE(BuildScene());
+  Seconds(10.2);
+  auto* popup = GameController::Get()->popupWin.get();
+  ASSERT_TRUE(popup);
+  popup->Show(0);
+  Seconds(1.6);
+  for (auto* b : {popup->btnReplay.get(), popup->btnLevels.get(), popup->btnNext.get(), popup->btnBuyItem.get()}) {
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->onClick.listenerCount(), 1) << b->gameObject()->name();
+  }
+  Tap(GetParam().button);
+  Seconds(0.3);  // the pop runs before the handlers
+  EXPECT_FALSE(popup->gameObject()->activeSelf());
+  EXPECT_EQ(ViewController::Instance->viewState, GetParam().view);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PopupWinButtons,
+                         ::testing::Values(PopupCase{"PopupWin/btnReplay", ViewState::GamePlay},
+                                           PopupCase{"PopupWin/btnLevels", ViewState::SelectLevel},
+                                           PopupCase{"PopupWin/btnNext", ViewState::GamePlay}));
+
+TEST_F(ScreensWorld, MenuButtonsSwitchViews) {
+  ASSERT_TRUE(BuildScene());
+  Seconds(10.2);
+  auto* vc = ViewController::Instance.get();
+  struct Case {
+    void (ViewController::*from)();
+    const char* button;
+    ViewState to;
+  };
+  const Case cases[] = {
+      {&ViewController::ShowMain, "MainMenu/btnPlay", ViewState::GamePlay},
+      {&ViewController::ShowLevel, "ListLevel/btnBack", ViewState::Main},
+      {&ViewController::ShowLevel, "ListLevel/btnPlay", ViewState::GamePlay},
+  };
+  for (const auto& c : cases) {
+    (vc->*c.from)();
+    Frames(2);
+    Tap(c.button);
+    Seconds(0.3);
+    EXPECT_EQ(vc->viewState, c.to) << c.button;
+  }
+}
+
+TEST_F(ScreensWorld, UnknownScreenButtonActionLeavesTheButtonAlone) {
+  for (const char* name : {"ShowGamePlay", "ShowMain", "ShowLevel", "ListLevelPlay", "ListLevelBack"})
+    EXPECT_TRUE(ScreenButton::ActionFor(name)) << name;
+  EXPECT_FALSE(ScreenButton::ActionFor("ShowShop"));
+
+  auto* go = world().CreateGameObject("btnOdd");
+  auto* button = go->AddComponent<BaseButton>();
+  go->AddComponent<ScreenButton>()->action = "ShowShop";
+  auto* lonely = world().CreateGameObject("btnLonely")->AddComponent<ScreenButton>();
+  lonely->action = "ShowMain";
+  Frames(1);
+  EXPECT_EQ(button->onClick.listenerCount(), 0);
+  // Tapped with no view controller in the world, a known action does nothing.
+  ScreenButton::ActionFor("ListLevelPlay")();
+}
+
+TEST_F(ScreensWorld, LoadingBarFillsFromEmptyThenHandsOverToPlay) {
+  ASSERT_TRUE(BuildScene());
+  auto* loading = ViewController::Instance->loading.get();
+  ASSERT_TRUE(loading && loading->slider && loading->container);
+  engine::ui::Image* bar = loading->slider.get();
+  Frames(1);
+  EXPECT_EQ(bar->type, engine::ui::ImageType::Filled);
+  EXPECT_EQ(bar->fillMethod, engine::ui::FillMethod::Horizontal);
+  EXPECT_LT(bar->fillAmount, 0.01f);
+  Seconds(5);
+  EXPECT_GT(bar->fillAmount, 0.3f);
+  EXPECT_LT(bar->fillAmount, 1.0f);
+  EXPECT_TRUE(loading->container->activeInHierarchy());
+  Seconds(5.2);
+  EXPECT_FALSE(loading->container->activeInHierarchy());
+  EXPECT_EQ(ViewController::Instance->viewState, ViewState::GamePlay);
+}
+
+TEST_F(ScreensWorld, FlashCoversTheScreenWhileTheCallbackRunsThenHides) {
+  ASSERT_TRUE(BuildScene());
+  Frames(1);
+  auto* fade = GameController::Get()->fadeScene.get();
+  ASSERT_TRUE(fade && fade->render);
+  EXPECT_FALSE(fade->gameObject()->activeSelf());
+  bool covered = false;
+  int calls = 0;
+  fade->Fade([&] {
+    ++calls;
+    engine::Rect r = fade->render->gameObject()->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    covered = r.x <= 0 && r.y <= 0 && r.x + r.width >= kWidth && r.y + r.height >= kHeight && fade->render->color.a > 0.99f;
+  });
+  Seconds(0.5);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(covered);
+  EXPECT_FALSE(fade->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace screens_test

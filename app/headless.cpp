@@ -38,8 +38,9 @@ int RunHeadless(const Options& options) {
   if (!host.Start(true, error)) return Fail(error);
   engine::World& world = host.world();
 
+  // An explicit --seconds is the length of the run (a script may want to watch the end of a
+  // level well after its last touch); otherwise the run ends 2 s after the script's last action.
   double seconds = options.seconds ? *options.seconds : script ? script->endTime() + kAfterScript : kDefaultSeconds;
-  if (script && options.seconds) seconds = std::min(seconds, script->endTime() + kAfterScript);
   auto frames = static_cast<long long>(seconds / kFrame + 0.5);
 
   ScriptPlayer player(world, script ? &*script : nullptr);

@@ -1,0 +1,216 @@
+// Plays the shipped levels headless through the real input path. The drags follow each level's own
+// hint lines, read from the trace's level load line (a press on the hand's node, a move every
+// frame, a release on the target node), so a level whose hints do not solve it fails here.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/core/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr double kFirstDrag = 1.0;   // the body has settled and the head is on its rest animation
+constexpr double kDragTime = 0.6;
+constexpr double kMoveGap = 1.4;     // a drag, the 0.2 s travel to the node, and a pause
+constexpr double kEndWait = 6.0;     // last move -> win check -> fall -> win, with room to spare
+
+class LevelPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::SetEcho(false);
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised names end in "/N"
+    dir = fs::temp_directory_path() / ("lr_levels_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  app::Options Base(int level) {
+    app::Options o;
+    o.headless = true;
+    o.dataDir = (dir / "data").string();
+    o.traceFile = (dir / "trace.jsonl").string();
+    o.level = level;
+    o.ads = "nofill";  // no full-screen ad between the player and the board
+    o.width = 180;     // nothing here looks at pixels: a small surface keeps the runs fast
+    o.height = 320;
+    return o;
+  }
+
+  std::vector<json> Trace() {
+    std::ifstream in(dir / "trace.jsonl");
+    std::vector<json> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
+    return lines;
+  }
+
+  // A fresh install that starts on `level` and plays `actions`; the trace it wrote.
+  std::vector<json> Play(int level, const json& actions) {
+    fs::remove_all(dir / "data");
+    std::ofstream(dir / "script.json") << json{{"actions", actions}}.dump();
+    auto o = Base(level);
+    o.scriptFile = (dir / "script.json").string();
+    EXPECT_EQ(app::RunHeadless(o), 0);
+    return Trace();
+  }
+
+  // The load line of `level`, from a run that does nothing: at once when play starts straight
+  // away, or after whatever start-up screen comes first (its "rt" says when).
+  json LoadLine(int level) {
+    for (double seconds : {0.1, 15.0}) {
+      fs::remove_all(dir / "data");
+      auto o = Base(level);
+      o.seconds = seconds;
+      EXPECT_EQ(app::RunHeadless(o), 0);
+      for (const auto& l : Trace())
+        if (l["ev"] == "level" && l["what"] == "load") return l;
+    }
+    ADD_FAILURE() << "level " << level << " wrote no load line";
+    return json::object();
+  }
+
+  fs::path dir;
+};
+
+std::vector<json> Events(const std::vector<json>& lines, const std::string& ev) {
+  std::vector<json> out;
+  for (const auto& l : lines)
+    if (l["ev"] == ev) out.push_back(l);
+  return out;
+}
+
+int PlayedCount(const std::vector<json>& lines, const std::string& sound) {
+  int n = 0;
+  for (const auto& l : Events(lines, "sound"))
+    if (l["name"] == sound && l["played"] == true) ++n;
+  return n;
+}
+
+json NodeById(const json& load, int id) {
+  for (const auto& n : load["nodes"])
+    if (n["id"] == id) return n;
+  ADD_FAILURE() << "no node " << id << " in " << load.dump();
+  return json{{"x", 0}, {"y", 0}};
+}
+
+// The head's animation names in the order they were set.
+std::vector<std::string> HeadAnimations(const std::vector<json>& lines) {
+  std::vector<std::string> names;
+  for (const auto& l : Events(lines, "anim")) {
+    std::string obj = l["obj"];
+    if (obj.size() >= 14 && obj.compare(obj.size() - 14, 14, "character/head") == 0) names.push_back(l["name"]);
+  }
+  return names;
+}
+
+// Seconds after the level was loaded, on the script's clock.
+double After(const json& load, double seconds) { return load.value("rt", 0.0) + seconds; }
+
+// One drag per hint line, from its first point (the hand's node) to its last (the target node).
+json DragsAlongHints(const json& load) {
+  json actions = json::array();
+  double at = After(load, kFirstDrag);
+  for (const auto& hint : load["hints"]) {
+    actions.push_back({{"at", at}, {"do", "drag"}, {"from", hint.front()}, {"to", hint.back()}, {"duration", kDragTime}});
+    at += kMoveGap;
+  }
+  actions.push_back({{"at", at + kEndWait}, {"do", "quit"}});
+  return actions;
+}
+
+class LevelWin : public LevelPlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelWin, TheHintLinesPlayedAsDragsWinTheLevel) {
+  const int n = GetParam();
+  json load = LoadLine(n);
+  ASSERT_TRUE(load.contains("hints")) << load.dump();
+  // The load line is enough to script the level: nodes, the hands' start nodes, reach, finish, hints.
+  EXPECT_EQ(load["n"], n);
+  EXPECT_GE(load["nodes"].size(), 3u);
+  ASSERT_TRUE(load["hands"]["left"].is_number() && load["hands"]["right"].is_number()) << load.dump();
+  EXPECT_GT(load["armLength"].get<double>(), 0);
+  EXPECT_EQ(load["finishPos"].size(), 2u);
+  ASSERT_FALSE(load["hints"].empty());
+
+  auto lines = Play(n, DragsAlongHints(load));
+  const int moves = static_cast<int>(load["hints"].size());
+
+  // Every move: the stretch sound when the drag starts, the grab sound when the hand lands.
+  EXPECT_GE(PlayedCount(lines, "sfx_tay_co_gian"), moves);
+  EXPECT_GE(PlayedCount(lines, "sfx_nam_vao_neo"), moves);
+
+  // The head turned after the dragged hand and came back to rest.
+  auto head = HeadAnimations(lines);
+  auto follows = std::count_if(head.begin(), head.end(), [](const std::string& a) {
+    return a == "z-04-up-left" || a == "z-04-down-left" || a == "z-04-up-right" || a == "z-04-down-right";
+  });
+  EXPECT_GT(follows, 0) << ::testing::PrintToString(head);
+  auto firstFollow = std::find_if(head.begin(), head.end(), [](const std::string& a) { return a.rfind("z-04-", 0) == 0 && a != "z-04-be"; });
+  EXPECT_NE(std::find(firstFollow, head.end(), "z-04-be"), head.end()) << ::testing::PrintToString(head);
+
+  // Both hands on Finish nodes: the character lets go, lands near the finish and the level is won.
+  std::vector<std::string> outcomes;
+  for (const auto& l : Events(lines, "level"))
+    if (l["what"] != "load") outcomes.push_back(l["what"]);
+  EXPECT_EQ(outcomes, std::vector<std::string>{"win"});
+  EXPECT_GE(PlayedCount(lines, "sfx_roi_xuong_dich"), 1);
+  EXPECT_EQ(PlayedCount(lines, "sfx_win_pop_up"), 1);
+
+  bool unlocked = false;
+  for (const auto& s : Events(lines, "store"))
+    if (s["key"] == "BiggestPlayLevelKey" && s["value"] == n + 1) unlocked = true;
+  EXPECT_TRUE(unlocked) << "BiggestPlayLevelKey was not stored as " << n + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelWin, ::testing::Values(1, 2, 3));
+
+TEST_F(LevelPlay, DroppingAHandOverEmptySpaceLosesLevelOneAndReloadsIt) {
+  json load = LoadLine(1);
+  ASSERT_TRUE(load.contains("nodes")) << load.dump();
+  json start = NodeById(load, load["hands"]["right"]);
+  // Straight down from the right hand's node, well away from every node: nothing to grab there.
+  std::vector<double> empty = {start["x"].get<double>(), start["y"].get<double>() - 3.0};
+  for (const auto& node : load["nodes"])
+    ASSERT_GT(std::hypot(node["x"].get<double>() - empty[0], node["y"].get<double>() - empty[1]), 2.0)
+        << "the drop point is next to node " << node.dump() << ": move it";
+
+  json actions = json::array();
+  actions.push_back({{"at", After(load, kFirstDrag)}, {"do", "drag"}, {"from", {start["x"], start["y"]}}, {"to", empty},
+                     {"duration", kDragTime}});
+  actions.push_back({{"at", After(load, kFirstDrag + kDragTime + 4.0)}, {"do", "quit"}});
+  auto lines = Play(1, actions);
+
+  std::vector<json> level = Events(lines, "level");
+  ASSERT_EQ(level.size(), 3u) << ::testing::PrintToString(level);  // load, lose, reload
+  EXPECT_EQ(level[1]["what"], "lose");
+  EXPECT_EQ(level[2]["what"], "load");
+  EXPECT_EQ(level[2]["n"], 1);
+  EXPECT_EQ(level[2]["countLose"], 1);
+  // Behind the white flash: the reload comes when the screen has gone white, 0.15 s after the loss.
+  EXPECT_NEAR(level[2]["rt"].get<double>() - level[1]["rt"].get<double>(), 0.15, 0.02);
+  // The same level from scratch: the hands are back on their start nodes.
+  EXPECT_EQ(level[2]["hands"], load["hands"]);
+  EXPECT_EQ(PlayedCount(lines, "sfx_fail_sound"), 1);
+  for (const auto& s : Events(lines, "store")) {  // nothing unlocked: only the start-up value 1
+    if (s["key"] == "BiggestPlayLevelKey") {
+      EXPECT_EQ(s["value"], 1) << s.dump();
+    }
+  }
+}
+
+}  // namespace

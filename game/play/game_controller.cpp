@@ -143,10 +143,10 @@ void GameController::OnEndGame(bool iswin) {
   if (!IsPlaying) return;
   IsPlaying = false;
   IsEnding = true;
-  TraceLevel(iswin ? "win" : "lose");
   engine::Handle<GameController> self = this;
   if (iswin) {
     countLose = 0;
+    TraceLevel("win");
     if (GameManager::CurrentLevel < LocalStore::TotalLevel) {
       if (auto* gm = GameManager::Instance()) gm->ChangeLevelMax(GameManager::CurrentLevel + 1);
     } else if (!LocalStore::IsWinAll() && GameManager::CurrentLevel == LocalStore::TotalLevel) {
@@ -164,6 +164,7 @@ void GameController::OnEndGame(bool iswin) {
     }, true);
   } else {
     ++countLose;
+    TraceLevel("lose");
     if (auto* l = level.get()) l->StopAction();
     auto replay = [self] {
       if (self) self->OnReplay();

@@ -9,6 +9,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
+#include "engine/ui/button.h"
 
 namespace app {
 
@@ -43,7 +44,17 @@ void SandboxGate::Update() {
   if (auto* l = label.get()) l->text = text + ": " + std::to_string(count);
 }
 
+void SandboxBurstButton::Awake() {
+  auto* button = gameObject()->GetComponent<engine::ui::Button>();
+  if (!button) return;
+  button->onClick.AddListener(this, [this] {
+    ++taps;
+    if (auto* p = burst.get()) p->Emit(60);
+  });
+}
+
 void RegisterSandboxComponents(engine::TypeRegistry& types) {
+  types.Register<SandboxBurstButton>("SandboxBurstButton").Field("burst", &SandboxBurstButton::burst);
   types.Register<SandboxMover>("SandboxMover")
       .Field("amplitude", &SandboxMover::amplitude)
       .Field("period", &SandboxMover::period)

@@ -55,6 +55,15 @@ class SandboxGate : public engine::Component {
   float flash_ = 0;
 };
 
+// A UI button that bursts the gate's particles when tapped.
+class SandboxBurstButton : public engine::Component {
+ public:
+  engine::Handle<engine::ParticleSystem> burst;
+  engine::Handle<engine::TextRenderer> label;
+  int taps = 0;
+  void Awake() override;
+};
+
 void RegisterSandboxComponents(engine::TypeRegistry& types);
 
 }  // namespace app

@@ -103,4 +103,19 @@ TEST_F(HeadlessRun, QuitEndsTheRunEarly) {
   EXPECT_NE(lines.back().find("\"f\":31,"), std::string::npos) << lines.back();
 }
 
+TEST_F(HeadlessRun, TheSandboxRunsAndItsScreenshotIsAPicture) {
+  auto o = Base();
+  o.traceFile.clear();
+  o.sandbox = "figure";
+  o.seconds = 3;
+  o.screenshots.push_back({(dir / "s.png").string(), 2.5});
+  std::ofstream(dir / "tap.json") << R"({"actions":[{"at":1.0,"do":"click","target":"btnBurst"}]})";
+  o.scriptFile = (dir / "tap.json").string();
+  ASSERT_EQ(app::RunHeadless(o), 0);
+  ASSERT_TRUE(fs::exists(dir / "s.png"));
+  EXPECT_GT(fs::file_size(dir / "s.png"), 20000u);  // a drawn scene, not a blank frame
+  o.sandbox = "no_such_sandbox";
+  EXPECT_EQ(app::RunHeadless(o), 2);
+}
+
 }  // namespace

@@ -73,16 +73,22 @@ class LevelsMore : public ::testing::Test {
     return lines;
   }
 
+  // The load line of `level`; play starts when the start-up loading bar hands over, and the
+  // scripts' times below count from that moment.
   json LoadLine(int level) {
     auto o = Base(level);
-    o.seconds = 0.1;
+    o.seconds = 12;
     for (const auto& l : Run(o))
-      if (l["ev"] == "level" && l["what"] == "load") return l;
+      if (l["ev"] == "level" && l["what"] == "load") {
+        playStart_ = l["rt"].get<double>();
+        return l;
+      }
     ADD_FAILURE() << "level " << level << " wrote no load line";
     return json::object();
   }
 
-  std::vector<json> Play(int level, const json& actions) {
+  std::vector<json> Play(int level, json actions) {
+    for (auto& a : actions) a["at"] = a["at"].get<double>() + playStart_;
     std::ofstream(dir / "script.json") << json{{"actions", actions}}.dump();
     auto o = Base(level);
     o.scriptFile = (dir / "script.json").string();
@@ -90,6 +96,7 @@ class LevelsMore : public ::testing::Test {
   }
 
   fs::path dir;
+  double playStart_ = 0;
 };
 
 std::vector<std::string> Outcomes(const std::vector<json>& lines) {

@@ -2,6 +2,9 @@
 #include "game/state/local_store.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/state/view_controller.h"
+#include "game/services/ads_manager.h"
+#include "game/services/bridge.h"
+#include "game/services/scripted_ad_provider.h"
 
 namespace {
 
@@ -83,6 +86,38 @@ TEST_F(FlowTest, TheThemeSetsTheCameraColourAndEveryBackground) {
   EXPECT_EQ(bg->picture, "Themes/None");
   GameManager::Instance()->ChangThemeType(ThemeType::City);
   EXPECT_EQ(bg->picture, "Themes/City");
+}
+
+}  // namespace
+
+namespace {
+
+class RewardedTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    game::InstallAdProvider("reward");
+    AdsManager::Instance();
+    Bridge::Instance();
+    Frames(10);  // the scripted network loads its ads
+  }
+};
+
+TEST_F(RewardedTest, LightningWorksOncePerLoadOfALevel) {
+  controller->OnSkillLingtning();
+  Frames(5);
+  EXPECT_TRUE(controller->isbroken);
+  EXPECT_EQ(CountTraced("\"kind\":\"rewarded\",\"what\":\"request\""), 1);
+  controller->OnSkillLingtning();  // used already on this load: not even a video is asked for
+  Frames(5);
+  EXPECT_EQ(CountTraced("\"kind\":\"rewarded\",\"what\":\"request\""), 1);
+}
+
+TEST_F(RewardedTest, SkipGoesOnOnlyWhenTheVideoIsWatched) {
+  GameManager::CurrentLevel = 4;
+  controller->OnSkip();
+  Frames(5);
+  EXPECT_EQ(GameManager::CurrentLevel, 5);
 }
 
 }  // namespace

@@ -119,4 +119,8 @@ void RegisterPlayComponents(engine::TypeRegistry& types) {
   types.Register<IgnoreCollision>("IgnoreCollision");
   types.Register<FxPlayer>("FxPlayer").Field("particle", &FxPlayer::particle);
   types.Register<HandTutorial>("HandTutorial");
+  // The bases, so a level can already list its items, hazards and ending features.
+  types.Register<Items>("Items").Field("itemsType", &Items::itemsType).Field("isActivated", &Items::isActivated);
+  types.Register<Trap>("Trap").Field("isActivated", &Trap::isActivated);
+  types.Register<Feature>("Feature");
 }

@@ -248,7 +248,6 @@ TEST(LevelPathFromArgument, FilesUnderTheAssetFolderBecomeAssetPaths) {
   EXPECT_EQ(level_check::LevelPathFromArgument(dir, (dir / "Levels" / "level_2.json").string()), "Levels/level_2");
   EXPECT_EQ(level_check::LevelPathFromArgument(dir, "Levels/level_5.json"), "Levels/level_5");
   EXPECT_EQ(level_check::LevelPathFromArgument(dir, "Levels/level_5"), "Levels/level_5");
-  EXPECT_EQ(level_check::LevelPathFromArgument(dir / "Levels", (dir / "other.json").string()), "") << "outside the folder";
   std::ofstream(dir / "other.json") << "{}";
   EXPECT_EQ(level_check::LevelPathFromArgument(dir / "Levels", (dir / "other.json").string()), "") << "outside the folder";
   fs::remove_all(dir);

@@ -1,6 +1,7 @@
 // Plays the shipped levels headless through the real input path. The drags follow each level's own
 // hint lines, read from the trace's level load line (a press on the hand's node, a move every
-// frame, a release on the target node), so a level whose hints do not solve it fails here.
+// frame, a release on the target node), so a level whose hints do not solve it fails here. A drop
+// over empty space on level 1 and the out-of-reach ring of level 3 are played as well.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -69,17 +70,15 @@ class LevelPlay : public ::testing::Test {
     return Trace();
   }
 
-  // The load line of `level`, from a run that does nothing: at once when play starts straight
-  // away, or after whatever start-up screen comes first (its "rt" says when).
+  // The load line of `level`, from a run that does nothing. Play starts when the start-up
+  // loading bar hands over; the line's "rt" says when, and the scripts count from there.
   json LoadLine(int level) {
-    for (double seconds : {0.1, 15.0}) {
-      fs::remove_all(dir / "data");
-      auto o = Base(level);
-      o.seconds = seconds;
-      EXPECT_EQ(app::RunHeadless(o), 0);
-      for (const auto& l : Trace())
-        if (l["ev"] == "level" && l["what"] == "load") return l;
-    }
+    fs::remove_all(dir / "data");
+    auto o = Base(level);
+    o.seconds = 15;
+    EXPECT_EQ(app::RunHeadless(o), 0);
+    for (const auto& l : Trace())
+      if (l["ev"] == "level" && l["what"] == "load") return l;
     ADD_FAILURE() << "level " << level << " wrote no load line";
     return json::object();
   }
@@ -211,6 +210,38 @@ TEST_F(LevelPlay, DroppingAHandOverEmptySpaceLosesLevelOneAndReloadsIt) {
       EXPECT_EQ(s["value"], 1) << s.dump();
     }
   }
+}
+
+TEST_F(LevelPlay, LevelThreesFarRingIsOutOfReachWhileTheLeftHandStaysBehind) {
+  json load = LoadLine(3);
+  ASSERT_TRUE(load.contains("nodes")) << load.dump();
+  json left = NodeById(load, load["hands"]["left"]);
+  json right = NodeById(load, load["hands"]["right"]);
+  auto dist = [](const json& a, const json& b) {
+    return std::hypot(a["x"].get<double>() - b["x"].get<double>(), a["y"].get<double>() - b["y"].get<double>());
+  };
+  json far;
+  for (const auto& node : load["nodes"])
+    if (node["type"] == "Finish" && (far.is_null() || dist(node, left) > dist(far, left))) far = node;
+  ASSERT_FALSE(far.is_null());
+  // The level's idea: from the start, the gold ring is past the left hand's reach.
+  ASSERT_GE(dist(far, left), load["armLength"].get<double>() + 0.8) << far.dump();
+
+  json actions = json::array();
+  actions.push_back({{"at", After(load, kFirstDrag)}, {"do", "drag"}, {"from", {right["x"], right["y"]}},
+                     {"to", {far["x"], far["y"]}}, {"duration", 0.8}});
+  actions.push_back({{"at", After(load, kFirstDrag + 0.8 + 4.0)}, {"do", "quit"}});
+  auto lines = Play(3, actions);
+
+  // The arm strains to its limit, the hand stops short, nothing is grabbed and the character falls.
+  auto head = HeadAnimations(lines);
+  EXPECT_NE(std::find(head.begin(), head.end(), "z-lose-max4"), head.end()) << ::testing::PrintToString(head);
+  EXPECT_GE(PlayedCount(lines, "sfx_keo_tay_dau_1") + PlayedCount(lines, "sfx_keo_tay_dau_2"), 1);
+  EXPECT_EQ(PlayedCount(lines, "sfx_nam_vao_neo"), 0);
+  std::vector<std::string> outcomes;
+  for (const auto& l : Events(lines, "level"))
+    if (l["what"] != "load") outcomes.push_back(l["what"]);
+  EXPECT_EQ(outcomes, std::vector<std::string>{"lose"});
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_components.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_components.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
 #include "game/character/sensor.h"
@@ -50,7 +51,7 @@ constexpr float kWinDistance = PlayerController::kWinDistance;
 constexpr float kOnNode = 0.5f;          // a hint end this close to a node names that node
 constexpr float kHandOnNode = 0.1f;      // a hand further from its start node jumps on the first step
 
-// The head and hand animations the game plays by name.
+// The head animations the game plays by name.
 const char* const kHeadAnimations[] = {"z-04-be",     "z-04-up-left", "z-04-down-left", "z-04-up-right",
                                        "z-04-down-right", "z-lose-max3", "z-lose-max4", "z-roi1",
                                        "z-roi2",      "z-roi3",       "z-roi4"};
@@ -89,6 +90,7 @@ std::unique_ptr<engine::World> MakeWorld(const std::vector<fs::path>& roots) {
   engine::RegisterRenderComponents(world->types());
   engine::RegisterAnimComponents(world->types());
   engine::RegisterAudioComponents(world->types());
+  engine::RegisterUiComponents(world->types());
   game::RegisterGameComponents(world->types());
   return world;
 }

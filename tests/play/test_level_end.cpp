@@ -1,4 +1,6 @@
 #include "board_fixture.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/assets/assets.h"
 #include "game/elements/element_bases.h"
 
 namespace {
@@ -141,6 +143,24 @@ TEST_F(LevelEnd, TheGiftOfferComesOnLevelsThreeEightThirteenWhenStartingFresh) {
   controller->countLose = 1;
   level->Start();
   EXPECT_FALSE(Traced("PopupGif"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelEnd, TheImpactEffectPlaysWhereTheHazardStruckAndGoesAway) {
+  world->AddService<engine::Assets>(engine::AssetDatabase::DefaultRoots());
+  world->Alias<engine::AssetDatabase>(*world->Get<engine::Assets>());
+  engine::RegisterAnimComponents(world->types());
+  controller->ShowInpact({1.5f, -2});
+  engine::GameObject* fx = controller->gameObject()->FindChild("Inpact");
+  ASSERT_NE(fx, nullptr);
+  EXPECT_NEAR(fx->transform().position().x, 1.5f, 1e-4);
+  EXPECT_TRUE(Traced("\"name\":\"animation\",\"loop\":false"));
+  engine::Handle<engine::GameObject> h = fx;
+  Frames(26);
+  EXPECT_FALSE(h);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace engine {
 
@@ -19,11 +20,20 @@ void DrawList::Text(int layer, int order, TextDraw t) { Add(DrawItem::Kind::Text
 void DrawList::FillQuad(int layer, int order, Quad q) { Add(DrawItem::Kind::Quad, layer, order).quad = q; }
 
 void DrawList::Sort() {
-  std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+  auto before = [](const DrawItem& a, const DrawItem& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     return a.seq < b.seq;
-  });
+  };
+  if (std::is_sorted(items_.begin(), items_.end(), before)) return;
+  // Items are large: sort their indices, then move each item once.
+  order_.resize(items_.size());
+  std::iota(order_.begin(), order_.end(), 0u);
+  std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return before(items_[a], items_[b]); });
+  sorted_.clear();
+  sorted_.reserve(items_.size());
+  for (uint32_t i : order_) sorted_.push_back(std::move(items_[i]));
+  items_.swap(sorted_);
 }
 
 }  // namespace engine

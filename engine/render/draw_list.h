@@ -86,6 +86,9 @@ class DrawList {
   DrawItem& Add(DrawItem::Kind kind, int layer, int order);
   std::vector<DrawItem> items_;
   uint32_t seq_ = 0;
+  // Sorting moves each item once, through these (kept for their capacity).
+  std::vector<uint32_t> order_;
+  std::vector<DrawItem> sorted_;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ class HeadlessSurface final : public RenderBackend {
   int pixelWidth() const override { return width_; }
   int pixelHeight() const override { return height_; }
   SDL_Renderer* sdlRenderer() const override { return renderer_; }
+  SDL_Surface* memoryFrame() const override { return surface_; }
   void Present() override;
   bool ReadPixels(Image& out) const override;
 

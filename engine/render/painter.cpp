@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
+#include "engine/render/blit_cache.h"
 #include "engine/render/font_library.h"
 #include "engine/render/picture_library.h"
+#include "engine/render/triangle_spans.h"
 
 namespace engine {
 
@@ -37,24 +40,51 @@ std::string TextKey(const TextDraw& t, int pixelSize, float wrap) {
 
 struct Painter::VertexBuffer {
   std::vector<SDL_Vertex> vertices;
+  std::vector<SDL_Rect> rows;
 };
 
 Painter::Painter(SDL_Renderer* renderer, PictureLibrary& pictures, std::function<FontLibrary&()> fonts)
     : renderer_(renderer), pictures_(pictures), fonts_(std::move(fonts)), sdlVertices_(std::make_unique<VertexBuffer>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) vertexBias_ = 0.5f;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (software_) {
+    vertexBias_ = 0.5f;
+    blits_ = std::make_unique<BlitCache>(renderer_);
+    texels_ = std::make_unique<TexelCache>(renderer_);
+  }
 }
 
 Painter::~Painter() {
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
 }
 
-void Painter::Clear(Color c) {
-  SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
+void Painter::BeginFrame(Color background) {
+  background_ = background;
+  pendingClear_ = true;
+}
+
+void Painter::ClearIfPending() {
+  if (!pendingClear_) return;
+  pendingClear_ = false;
+  const Uint8 r = Byte(background_.r), g = Byte(background_.g), b = Byte(background_.b);
+  if (shortcuts_) {
+    // SDL fills with stores that bypass the cache, so the frame drawn over next comes back from
+    // memory; an ordinary fill leaves it in the cache.
+    if (const FramePixels frame = MemoryFrame(); frame.xrgb) {
+      SDL_RenderFlush(renderer_);
+      const uint32_t pixel = uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+      for (int y = 0; y < memoryFrame_->h; ++y)
+        std::fill_n(frame.xrgb + static_cast<std::ptrdiff_t>(y) * frame.pitch, memoryFrame_->w, pixel);
+      return;
+    }
+  }
+  SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
+
+void Painter::FinishFrame() { ClearIfPending(); }
 
 void Painter::Draw(const DrawItem& item, const PixelView& view) {
   switch (item.kind) {
@@ -67,6 +97,8 @@ void Painter::Draw(const DrawItem& item, const PixelView& view) {
 
 void Painter::EndFrame() {
   ++frame_;
+  if (blits_) blits_->EndFrame();
+  if (texels_) texels_->EndFrame();
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kTextIdleFrames) {
       SDL_DestroyTexture(it->second.texture);
@@ -79,16 +111,143 @@ void Painter::EndFrame() {
 
 void Painter::Flush(SDL_Texture* texture) {
   if (!mesh_.indices.empty()) {
+    ClearIfPending();
     auto& verts = sdlVertices_->vertices;
     verts.clear();
     for (const MeshVertex& v : mesh_.vertices)
       verts.push_back({{v.position.x + vertexBias_, v.position.y + vertexBias_},
                        {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
                        {v.uv.x, v.uv.y}});
-    SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), mesh_.indices.data(),
-                       static_cast<int>(mesh_.indices.size()));
+    if (software_ && shortcuts_)
+      DrawMeshShortcuts(texture);
+    else
+      DrawMeshTriangles(texture, mesh_.indices.data(), static_cast<int>(mesh_.indices.size()));
   }
   mesh_.Clear();
+}
+
+void Painter::DrawMeshTriangles(SDL_Texture* texture, const int* indices, int count) {
+  const auto& verts = sdlVertices_->vertices;
+  SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), indices, count);
+}
+
+namespace {
+
+bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Two triangles whose corners sit on two columns and two rows: the renderer may draw such a pair
+// as one rectangle, with edges of its own, so it is left to the renderer. (It compares the
+// positions as given, as this does.)
+bool RectanglePair(const std::vector<SDL_Vertex>& verts, const int* six) {
+  float xs[2], ys[2];
+  int nx = 0, ny = 0;
+  for (int i = 0; i < 6; ++i) {
+    const SDL_FPoint& p = verts[static_cast<size_t>(six[i])].position;
+    if (std::find(xs, xs + nx, p.x) == xs + nx) {
+      if (nx == 2) return false;
+      xs[nx++] = p.x;
+    }
+    if (std::find(ys, ys + ny, p.y) == ys + ny) {
+      if (ny == 2) return false;
+      ys[ny++] = p.y;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// The rasteriser blends each plain-colour triangle through a scratch surface the size of its
+// bounding box, and tests every pixel of a textured triangle's box through generic pixel code.
+// Plain triangles filled as rows, and textured ones blended straight into the frame, change the
+// same pixels far faster. Triangles stay in order, so overlapping ones blend as they did.
+void Painter::DrawMeshShortcuts(SDL_Texture* texture) {
+  const auto& verts = sdlVertices_->vertices;
+  const auto& idx = mesh_.indices;
+  const FramePixels frame = MemoryFrame();
+  const Texels* texels = nullptr;
+  if (texture) {
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (frame.xrgb && SDL_GetTextureBlendMode(texture, &blend) == 0 && blend == SDL_BLENDMODE_BLEND)
+      texels = texels_->Find(texture);
+    if (!texels) {
+      DrawMeshTriangles(texture, idx.data(), static_cast<int>(idx.size()));
+      return;
+    }
+  }
+  if (frame.xrgb) SDL_RenderFlush(renderer_);  // anything queued lands first
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  sdlIndices_.clear();
+  spans_.clear();
+  size_t spanVertex = 0;  // a vertex with the colour of the rows in spans_
+  auto flushSdl = [&] {
+    if (sdlIndices_.empty()) return;
+    DrawMeshTriangles(texture, sdlIndices_.data(), static_cast<int>(sdlIndices_.size()));
+    sdlIndices_.clear();
+    if (frame.xrgb) SDL_RenderFlush(renderer_);
+  };
+  auto flushRows = [&] {
+    if (!spans_.empty()) FillRows(spanVertex);
+  };
+  for (size_t t = 0; t + 2 < idx.size();) {
+    const int n = t + 5 < idx.size() && RectanglePair(verts, &idx[t]) ? 6 : 3;
+    const SDL_Vertex& a = verts[static_cast<size_t>(idx[t])];
+    const SDL_Vertex& b = verts[static_cast<size_t>(idx[t + 1])];
+    const SDL_Vertex& c = verts[static_cast<size_t>(idx[t + 2])];
+    const Vec2 at[3] = {{a.position.x, a.position.y}, {b.position.x, b.position.y}, {c.position.x, c.position.y}};
+    const Rgba8 colour{a.color.r, a.color.g, a.color.b, a.color.a};
+    if (n == 6 || !SameColour(a.color, b.color) || !SameColour(a.color, c.color)) {
+      flushRows();
+      sdlIndices_.insert(sdlIndices_.end(), idx.begin() + static_cast<long>(t), idx.begin() + static_cast<long>(t + n));
+    } else if (texels) {
+      flushSdl();
+      const Vec2 uv[3] = {{a.tex_coord.x, a.tex_coord.y}, {b.tex_coord.x, b.tex_coord.y}, {c.tex_coord.x, c.tex_coord.y}};
+      BlendTexturedTriangle(*texels, uv, frame, at, colour);
+    } else if (frame.xrgb) {
+      flushSdl();
+      spans_.clear();
+      AppendTriangleSpans(at[0], at[1], at[2], width, height, spans_);
+      BlendSpans(spans_, frame, colour);
+      spans_.clear();
+    } else {
+      flushSdl();
+      if (!spans_.empty() && !SameColour(verts[spanVertex].color, a.color)) flushRows();
+      spanVertex = static_cast<size_t>(idx[t]);
+      AppendTriangleSpans(at[0], at[1], at[2], width, height, spans_);
+    }
+    t += static_cast<size_t>(n);
+  }
+  flushRows();
+  flushSdl();
+}
+
+// The frame, when drawing can go straight into its memory: the renderer draws to it, whole.
+FramePixels Painter::MemoryFrame() const {
+  if (!memoryFrame_ || SDL_GetRenderTarget(renderer_) || memoryFrame_->format->format != SDL_PIXELFORMAT_RGB888 ||
+      SDL_MUSTLOCK(memoryFrame_) || SDL_RenderIsClipEnabled(renderer_))
+    return {};
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  if (viewport.x != 0 || viewport.y != 0) return {};
+  const SDL_Rect& clip = memoryFrame_->clip_rect;
+  return {static_cast<uint32_t*>(memoryFrame_->pixels), memoryFrame_->pitch / 4, clip.x, clip.y, clip.w, clip.h};
+}
+
+// Runs that touch end to end become one rectangle: neighbouring triangles never share a pixel,
+// and rows of one colour blend the same in any order, so the pixels do not change. An opaque
+// colour replaces what is under it, as blending it would, without the blending.
+void Painter::FillRows(size_t colourVertex) {
+  JoinSpans(spans_, spanScratch_);
+  auto& rows = sdlVertices_->rows;
+  rows.clear();
+  for (const PixelSpan& s : spans_) rows.push_back({s.x, s.y, s.width, 1});
+  spans_.clear();
+  const SDL_Color c = sdlVertices_->vertices[colourVertex].color;
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRects(renderer_, rows.data(), static_cast<int>(rows.size()));
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::TexturedQuad(SDL_Texture* texture, const Affine2& m, Vec2 o, Vec2 size, Color color, TexCoords uv) {
@@ -118,22 +277,79 @@ bool Painter::BlitQuad(SDL_Texture* texture, const Affine2& m, Vec2 o, Vec2 size
   src.w = static_cast<int>(std::lround(std::max(uv.left, uv.right) * static_cast<float>(tw))) - src.x;
   src.h = static_cast<int>(std::lround(std::max(uv.top, uv.bottom) * static_cast<float>(th))) - src.y;
   if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;  // nothing to see
-  SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
-  SDL_SetTextureAlphaMod(texture, Byte(color.a));
-  if (vertexBias_ > 0) {
-    // The software renderer truncates the rectangle; round its edges instead, as for triangles.
-    auto edge = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -1e6f, 1e6f))); };
-    SDL_Rect whole{edge(dst.x), edge(dst.y), 0, 0};
-    whole.w = edge(dst.x + dst.w) - whole.x;
-    whole.h = edge(dst.y + dst.h) - whole.y;
-    if (whole.w > 0 && whole.h > 0)
-      SDL_RenderCopyEx(renderer_, texture, &src, &whole, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  } else {
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  const auto mirror = static_cast<SDL_RendererFlip>(flip);
+  const Uint8 alpha = Byte(color.a);
+  if (!software_) {
+    ClearIfPending();
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, mirror);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
   }
+
+  // The software renderer truncates the rectangle; round its edges instead, as for triangles.
+  auto edge = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -1e6f, 1e6f))); };
+  SDL_Rect whole{edge(dst.x), edge(dst.y), 0, 0};
+  whole.w = edge(dst.x + dst.w) - whole.x;
+  whole.h = edge(dst.y + dst.h) - whole.y;
+  if (whole.w <= 0 || whole.h <= 0) return true;
+  const Tint tint{Byte(color.r), Byte(color.g), Byte(color.b), alpha};
+  const BlitCache::Copy copy =
+      shortcuts_ ? blits_->Find(texture, {src.x, src.y, src.w, src.h}, whole.w, whole.h, tint) : BlitCache::Copy{};
+  if (copy.texture && flip == SDL_FLIP_NONE) {
+    DrawCopyByRows(copy.texture, *copy.rows, whole, texture);
+    return true;
+  }
+  ClearIfPending();
+  if (copy.texture) {
+    // Mirrored, it blends whole: unblended, SDL would mask it pixel by pixel.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_SetTextureBlendMode(copy.texture, blend);
+    SDL_RenderCopyEx(renderer_, copy.texture, nullptr, &whole, 0, nullptr, mirror);
+    return true;
+  }
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_RenderCopyEx(renderer_, texture, &src, &whole, 0, nullptr, mirror);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;
+}
+
+// Opaque rows of a copy are copied without blending, which is cheaper and leaves nothing of what
+// was under them. So a copy that covers the frame while a clear is pending needs the background
+// only under its other rows.
+void Painter::DrawCopyByRows(SDL_Texture* copy, const std::vector<RowRun>& rows, const SDL_Rect& at,
+                             SDL_Texture* source) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const bool covers = at.x <= 0 && at.y <= 0 && at.x + at.w >= width && at.y + at.h >= height;
+  const bool background = pendingClear_ && covers;
+  if (background)
+    pendingClear_ = false;
+  else
+    ClearIfPending();
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(source, &blend);
+  const int firstShown = std::max(0, -at.y), endShown = std::min(at.h, height - at.y);
+  for (const RowRun& run : rows) {
+    const int from = std::max(run.first, firstShown), to = std::min(run.first + run.count, endShown);
+    if (from >= to) continue;
+    const SDL_Rect part{0, from, at.w, to - from};
+    const SDL_Rect dst{at.x, at.y + from, at.w, to - from};
+    if (!run.opaque && background) {
+      const SDL_Rect under{0, dst.y, width, dst.h};
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, Byte(background_.r), Byte(background_.g), Byte(background_.b), 255);
+      SDL_RenderFillRect(renderer_, &under);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetTextureBlendMode(copy, run.opaque ? SDL_BLENDMODE_NONE : blend);
+    SDL_RenderCopy(renderer_, copy, &part, &dst);
+  }
 }
 
 void Painter::DrawSprite(const SpriteDraw& s, const PixelView& view) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -30,6 +31,8 @@ class RenderBackend {
   virtual int pixelWidth() const = 0;
   virtual int pixelHeight() const = 0;
   virtual SDL_Renderer* sdlRenderer() const = 0;
+  // The frame in plain memory, when the renderer draws into one (headless); else null.
+  virtual SDL_Surface* memoryFrame() const { return nullptr; }
 
   // Around the drawing of one frame.
   virtual void BeginDraw() {}

@@ -61,6 +61,11 @@ void RenderSystem::RemoveOverlay(int id) {
   std::erase_if(overlays_, [id](const auto& o) { return o.first == id; });
 }
 
+void RenderSystem::SetSoftwareShortcuts(bool on) {
+  shortcuts_ = on;
+  if (painter_) painter_->SetShortcuts(on);
+}
+
 void RenderSystem::EndFrame() {
   if (autoRender_) RenderFrame();
 }
@@ -70,6 +75,8 @@ void RenderSystem::RenderFrame() {
   if (!painter_) {
     pictures_->SetRenderer(backend_->sdlRenderer());
     painter_ = std::make_unique<Painter>(backend_->sdlRenderer(), *pictures_, [this]() -> FontLibrary& { return fonts(); });
+    painter_->SetShortcuts(shortcuts_);
+    painter_->SetMemoryFrame(backend_->memoryFrame());
   }
 
   list_.Clear();
@@ -90,7 +97,7 @@ void RenderSystem::RenderFrame() {
   screenView.toPixels.ty = static_cast<float>(pixelHeight());
 
   backend_->BeginDraw();
-  painter_->Clear(camera ? camera->backgroundColor : Color::Black());
+  painter_->BeginFrame(camera ? camera->backgroundColor : Color::Black());
   for (const DrawItem& item : list_.items()) {
     if (item.layer == DrawList::kWorldLayer) {
       if (camera) painter_->Draw(item, worldView);
@@ -98,6 +105,7 @@ void RenderSystem::RenderFrame() {
       painter_->Draw(item, screenView);
     }
   }
+  painter_->FinishFrame();
   backend_->Present();
   painter_->EndFrame();
   pictures_->Sweep();

@@ -47,6 +47,11 @@ class RenderSystem final : public System {
   bool autoRender() const { return autoRender_; }
   // Collects, sorts and draws a frame now.
   void RenderFrame();
+  // On (the default), a software backend takes cheaper ways to the same pixels: stretched
+  // copies kept from frame to frame, triangles drawn straight into a frame in memory, no clear
+  // under an opaque picture that covers the frame. Off, everything is drawn the general way
+  // (to check the look against).
+  void SetSoftwareShortcuts(bool on);
   // The last drawn frame; false without a backend or a frame.
   bool ReadPixels(Image& out) const;
   bool SaveScreenshot(const std::string& path) const;
@@ -84,6 +89,7 @@ class RenderSystem final : public System {
   std::vector<std::pair<int, Overlay>> overlays_;
   int nextOverlay_ = 1;
   bool autoRender_ = true;
+  bool shortcuts_ = true;
   bool drewFrame_ = false;
   int width_ = kDefaultWidth, height_ = kDefaultHeight;
   int64_t framesDrawn_ = 0;

@@ -5,18 +5,13 @@
 #include <cstdlib>
 
 #include "engine/assets/assets.h"
-#include "engine/anim/skeleton_animation.h"
-#include "engine/audio/audio_source.h"
 #include "engine/audio/install_audio.h"
 #include "engine/physics/physics2d.h"
-#include "engine/physics/physics_registration.h"
 #include "engine/render/headless_surface.h"
-#include "engine/render/render_components.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/ui_components.h"
 #include "engine/input/input.h"
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
@@ -123,12 +118,7 @@ bool GameHost::Start(bool headless, std::string& error) {
   // Headless, a frame is drawn only when a screenshot wants it: the run stays fast.
   if (headless) render.SetAutoRender(false);
 
-  engine::RegisterPhysicsComponents(w.types());
-  engine::RegisterRenderComponents(w.types());
-  engine::RegisterAnimComponents(w.types());
-  engine::RegisterAudioComponents(w.types());
-  engine::RegisterUiComponents(w.types());
-  game::RegisterGameComponents(w.types());
+  game::RegisterAllComponents(w.types());
 
   if (!options_.sandbox.empty()) {
     RegisterSandboxComponents(w.types());

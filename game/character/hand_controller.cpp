@@ -8,7 +8,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
-#include "game/character/play_state.h"
+#include "game/play/play_state.h"
 #include "game/character/player_controller.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
@@ -55,7 +55,7 @@ void HandController::Start() {
 
 void HandController::FixedUpdate() {
   Node* node = currentNode.get();
-  if (IsKinematic() && node && character::PlayingNotEnding() && !isMove) {
+  if (IsKinematic() && node && play::PlayingNotEnding() && !isMove) {
     engine::Vec2 p = Planar(node);
     transform().SetPosition({p.x, p.y, 0});
   }
@@ -79,12 +79,12 @@ void HandController::SetLook(const std::string& picture, float scale) {
 }
 
 void HandController::MouseDown(engine::Vec2 /*pos*/) {
-  if (!character::HandsFree()) return;
+  if (!play::HandsFree()) return;
   PlaceDragPointOnHand();
   isMove = true;
   if (Level* l = level.get()) l->StartMove(this);
   SetLook(SkinCatalogue::GetSpriteHandTypeActive(GameManager::handType), kPressedScale);
-  Level* board = character::Controller()->level.get();
+  Level* board = play::Controller()->level.get();
   if (!board) board = level.get();
   PlayerController* player = board ? board->player.get() : nullptr;
   handStart = player ? (HandMode == ::HandMode::Right ? player->leftHand : player->rightHand) : nullptr;
@@ -92,7 +92,7 @@ void HandController::MouseDown(engine::Vec2 /*pos*/) {
 }
 
 void HandController::MouseDrag(engine::Vec2 pos) {
-  if (!isMove || !character::HandsFree()) return;
+  if (!isMove || !play::HandsFree()) return;
   if (HandController* other = handStart.get()) {
     engine::Vec2 o = Planar(other);
     rayHandOrigin = o;
@@ -117,7 +117,7 @@ void HandController::MouseDrag(engine::Vec2 pos) {
 
 void HandController::MouseUp(engine::Vec2 /*pos*/) {
   SetLook(SkinCatalogue::GetSpriteHandTypeNormal(GameManager::handType), 1);
-  if (!character::PlayingNotEnding()) return;
+  if (!play::PlayingNotEnding()) return;
   if (Level* l = level.get()) l->StopMove();
 }
 
@@ -132,7 +132,7 @@ void HandController::MoveTarget(engine::Vec2 target, float time, std::function<v
 
 void HandController::SwithNode(Node* node, std::function<void()> callback) {
   if (!node) return;
-  character::PlaySound("sfx_nam_vao_neo");
+  play::PlaySound("sfx_nam_vao_neo");
   if (Node* old = currentNode.get()) old->hasHand = false;
   currentNode = node;
   engine::Handle<HandController> self = this;

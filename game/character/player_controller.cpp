@@ -12,7 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
 #include "game/character/hand_controller.h"
-#include "game/character/play_state.h"
+#include "game/play/play_state.h"
 #include "game/character/sensor.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
@@ -123,7 +123,7 @@ void PlayerController::ChangeArmsType() {
 // --- letting go ---
 
 void PlayerController::SetKimanticAll(bool value, float gravityScale) {
-  character::PlaySound(kFallSound);
+  play::PlaySound(kFallSound);
   if (auto* h = leftHand.get()) h->SetRigidbodyKinematic(value, gravityScale);
   if (auto* h = rightHand.get()) h->SetRigidbodyKinematic(value, gravityScale);
 }
@@ -146,7 +146,7 @@ void PlayerController::LetGoInTurn(HandController* hand, float gravityScale, flo
   engine::Handle<HandController> other = second;
   game::Tweens().DelayedCall(self, delay, [self, other, gravityScale, ragdoll] {
     if (auto* h = other.get()) h->SetRigidbodyKinematic(false, gravityScale);
-    character::PlaySound(kFallSound);
+    play::PlaySound(kFallSound);
     (self.get()->*ragdoll)();
   }, true);
 }
@@ -244,8 +244,8 @@ void PlayerController::PlayHead(const std::string& name, bool loop) {
 }
 
 void PlayerController::HeadFolow(HandController* handmove) {
-  GameController* gc = character::Controller();
-  if (!handmove || !character::PlayingNotEnding()) return;
+  GameController* gc = play::Controller();
+  if (!handmove || !play::PlayingNotEnding()) return;
   Level* board = gc->level ? gc->level.get() : handmove->level.get();
   if (!board || !board->IsMoving) return;
   engine::Vec2 h = Planar(handmove);

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collision2d.h"
-#include "game/character/play_state.h"
+#include "game/play/play_state.h"
 #include "game/character/player_controller.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
@@ -12,7 +12,7 @@ void Sensor::OnCollisionEnter2D(const engine::Collision2D& collision) {
   enable = false;  // only the first contact after a fall counts, whatever it touched
   if (!collision.gameObject || !collision.gameObject->CompareTag("Platform")) return;
   PlayerController* player = nullptr;
-  if (GameController* gc = character::Controller(); gc && gc->level) player = gc->level->player.get();
+  if (GameController* gc = play::Controller(); gc && gc->level) player = gc->level->player.get();
   if (!player) player = gameObject()->GetComponentInParent<PlayerController>();
   if (player) player->FixedPos();
 }

@@ -8,14 +8,10 @@
 #include "game/character/player_controller.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
+#include "game/play/play_state.h"
 
-namespace {
-GameController* Controller() { return GameController::Get(); }
-bool PlayingNotEnding() {
-  auto* gc = Controller();
-  return gc && gc->IsPlaying && !gc->IsEnding;
-}
-}  // namespace
+using play::Controller;
+using play::PlayingNotEnding;
 
 void GameHandler::Start() { isMove = false; }
 

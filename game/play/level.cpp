@@ -10,6 +10,7 @@
 #include "game/elements/element_bases.h"
 #include "game/play/game_controller.h"
 #include "game/play/node.h"
+#include "game/play/play_state.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
 #include "game/support/utils.h"
@@ -22,9 +23,7 @@ constexpr float kDropGravity = 2.2f;
 
 engine::Vec2 Planar(const engine::Component* c) { return c->transform().position().xy(); }
 
-void PlaySound(const std::string& name) {
-  if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect(name, 1);
-}
+using play::PlaySound;
 
 HandController* OtherHand(PlayerController* p, HandController* hand) {
   return hand->HandMode == HandMode::Left ? p->rightHand.get() : p->leftHand.get();

@@ -11,6 +11,7 @@
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
 #include "game/play/node.h"
+#include "game/play/play_state.h"
 #include "game/state/game_manager.h"
 #include "game/state/local_store.h"
 #include "game/support/runtime.h"
@@ -18,9 +19,7 @@
 #include "game/support/utils.h"
 
 namespace {
-void PlaySound(const std::string& name) {
-  if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect(name, 1);
-}
+using play::PlaySound;
 void EndGame(bool win) {
   if (auto* gc = GameController::Get()) gc->OnEndGame(win);
 }

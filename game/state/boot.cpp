@@ -1,5 +1,10 @@
 #include "game/state/boot.h"
 
+#include "engine/anim/skeleton_animation.h"
+#include "engine/physics/physics_registration.h"
+#include "engine/render/render_components.h"
+#include "engine/ui/ui_components.h"
+
 #include "engine/assets/prefab.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -53,6 +58,15 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
   RegisterServicesComponents(types);
   RegisterPlayComponents(types);
   RegisterMoverComponents(types);
+}
+
+void RegisterAllComponents(engine::TypeRegistry& types) {
+  engine::RegisterPhysicsComponents(types);
+  engine::RegisterRenderComponents(types);
+  engine::RegisterAnimComponents(types);
+  engine::RegisterAudioComponents(types);
+  engine::RegisterUiComponents(types);
+  RegisterGameComponents(types);
 }
 
 void BuildFirstScene(engine::World& world) {

@@ -10,6 +10,8 @@ class TypeRegistry;
 namespace game {
 
 void RegisterGameComponents(engine::TypeRegistry& types);
+// Every component type a prefab of the game may name: the engine modules' and the game's.
+void RegisterAllComponents(engine::TypeRegistry& types);
 // The objects of the first scene: the game-state manager and whatever starts play.
 void BuildFirstScene(engine::World& world);
 // One `state` trace line with the game state as it stands.

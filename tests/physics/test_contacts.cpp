@@ -64,7 +64,7 @@ TEST_P(NonDynamicTriggers, AHandAndATrapThatAreNotDynamicStillMeet) {
   }
   ASSERT_EQ(trapLog->events, (Events{"enter Hand", "exit Hand"}));
   EXPECT_EQ(handLog->events, (Events{"enter Trap", "exit Trap"}));
-  // The circle (r 0.3) and the box (1 wide) meet 2.2 apart and part 3.8 apart, give or take
+  // The circle (r 0.3) and the box (1 wide) meet 2.2 apart and separate 3.8 apart, give or take
   // Box2D's skin of 0.01 on each shape.
   EXPECT_NEAR(eventSteps[0], 22, 1);
   EXPECT_NEAR(eventSteps[1], 39, 1);

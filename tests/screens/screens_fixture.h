@@ -96,12 +96,7 @@ class ScreensWorld : public ::testing::Test {
     auto backend = engine::HeadlessSurface::Create(kWidth, kHeight, &error);
     ASSERT_TRUE(backend) << error;
     w.AddService<engine::RenderSystem>(w, std::move(backend)).SetAutoRender(false);
-    engine::RegisterPhysicsComponents(w.types());
-    engine::RegisterRenderComponents(w.types());
-    engine::RegisterAnimComponents(w.types());
-    engine::RegisterAudioComponents(w.types());
-    engine::RegisterUiComponents(w.types());
-    game::RegisterGameComponents(w.types());
+    game::RegisterAllComponents(w.types());
   }
 
   void TearDown() override {

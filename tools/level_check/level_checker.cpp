@@ -86,12 +86,7 @@ class Report {
 std::unique_ptr<engine::World> MakeWorld(const std::vector<fs::path>& roots) {
   auto world = std::make_unique<engine::World>(1);
   engine::Assets::Install(*world, roots);
-  engine::RegisterPhysicsComponents(world->types());
-  engine::RegisterRenderComponents(world->types());
-  engine::RegisterAnimComponents(world->types());
-  engine::RegisterAudioComponents(world->types());
-  engine::RegisterUiComponents(world->types());
-  game::RegisterGameComponents(world->types());
+  game::RegisterAllComponents(world->types());
   return world;
 }
 

@@ -1,4 +1,4 @@
-// What the character asks of the level controller and the sound manager. Without a level
+// What the board and the character ask of the level controller and the sound manager. Without a level
 // controller (a character outside play) nothing counts as playing.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 class GameController;
 
-namespace character {
+namespace play {
 
 // The level controller, or null.
 GameController* Controller();
@@ -17,4 +17,4 @@ bool HandsFree();
 // A sound effect at volume 1.
 void PlaySound(const std::string& name);
 
-}  // namespace character
+}  // namespace play

@@ -1,9 +1,9 @@
-#include "game/character/play_state.h"
+#include "game/play/play_state.h"
 
 #include "game/play/game_controller.h"
 #include "game/support/sound_manager.h"
 
-namespace character {
+namespace play {
 
 GameController* Controller() { return GameController::Get(); }
 
@@ -18,4 +18,4 @@ void PlaySound(const std::string& name) {
   if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect(name, 1);
 }
 
-}  // namespace character
+}  // namespace play

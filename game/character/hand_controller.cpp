@@ -79,7 +79,7 @@ void HandController::SetLook(const std::string& picture, float scale) {
 }
 
 void HandController::MouseDown(engine::Vec2 /*pos*/) {
-  if (!play::HandsFree()) return;
+  if (!play::HandsFree() || isTravelling) return;
   PlaceDragPointOnHand();
   isMove = true;
   if (Level* l = level.get()) l->StartMove(this);
@@ -92,7 +92,7 @@ void HandController::MouseDown(engine::Vec2 /*pos*/) {
 }
 
 void HandController::MouseDrag(engine::Vec2 pos) {
-  if (!isMove || !play::HandsFree()) return;
+  if (!isMove || isTravelling || !play::HandsFree()) return;
   if (HandController* other = handStart.get()) {
     engine::Vec2 o = Planar(other);
     rayHandOrigin = o;
@@ -135,12 +135,14 @@ void HandController::SwithNode(Node* node, std::function<void()> callback) {
   play::PlaySound("sfx_nam_vao_neo");
   if (Node* old = currentNode.get()) old->hasHand = false;
   currentNode = node;
+  isTravelling = true;
   engine::Handle<HandController> self = this;
   MoveTarget(Planar(node), kTravelTime, [self, callback = std::move(callback)] {
     HandController* hand = self.get();
     if (!hand) return;
     if (Node* n = hand->currentNode.get()) n->hasHand = true;
     hand->isMove = false;
+    hand->isTravelling = false;
     if (callback) callback();
     hand->Highlight();
     hand->SetLook(SkinCatalogue::GetSpriteHandTypeNormal(GameManager::handType), 1);

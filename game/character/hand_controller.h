@@ -33,6 +33,7 @@ class HandController : public engine::Component {
   engine::Handle<Node> currentNode;
   float armLength = 7.5f;
   bool isMove = false;
+  bool isTravelling = false;  // on its way to a node (SwithNode): it cannot be grabbed until it lands
   engine::Handle<engine::GameObject> pointMove;
   engine::Handle<Level> level;
   engine::Handle<engine::SpriteRenderer> render;

@@ -126,6 +126,17 @@ void PlayerController::SetKimanticAll(bool value, float gravityScale) {
   play::PlaySound(kFallSound);
   if (auto* h = leftHand.get()) h->SetRigidbodyKinematic(value, gravityScale);
   if (auto* h = rightHand.get()) h->SetRigidbodyKinematic(value, gravityScale);
+  // The whole figure falls at the hands' pace: hands under a stronger pull than the torso and legs
+  // would plunge ahead of them on stretched arms, like stilts.
+  if (!value) SetBodyGravity(gravityScale);
+}
+
+void PlayerController::SetBodyGravity(float gravityScale) {
+  if (engine::GameObject* torso = body.get())
+    if (auto* rb = torso->GetComponent<engine::Rigidbody2D>()) rb->SetGravityScale(gravityScale);
+  for (auto& h : listHingeJoint)
+    if (engine::HingeJoint2D* joint = h.get())
+      if (auto* rb = joint->attachedRigidbody()) rb->SetGravityScale(gravityScale);
 }
 
 void PlayerController::SetKimanticHandDelay(HandController* hand, float gravityScale) {

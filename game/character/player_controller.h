@@ -52,6 +52,8 @@ class PlayerController : public engine::Component {
   void ChangeHatType();
   void ChangeArmsType();
   void SetKimanticAll(bool value, float gravityScale);
+  // The gravity scale of the torso and every limb (the hands keep their own).
+  void SetBodyGravity(float gravityScale);
   void SetKimanticHandDelay(HandController* hand, float gravityScale);
   void SetKimanticHandDelay2(HandController* hand, float gravityScale);
   void ChangeType();

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "game/play/hand_lock.h"
 
 namespace engine {
 class GameObject;
@@ -53,7 +54,7 @@ class GameController : public engine::Component {
   engine::Handle<Level> level;
   bool IsPlaying = false;
   bool IsEnding = false;
-  bool IsLockHande = false;
+  HandLock IsLockHande;  // no hand may be picked or moved while any of its reasons holds
   bool isHint = false;
   int countLose = 0;
   bool isbroken = false;
@@ -68,6 +69,9 @@ class GameController : public engine::Component {
   // Rebuilds the current level; false when its asset is missing or broken (the error is logged).
   bool LoadDataLevel(bool sendevent);
   void ClearLevel();
+  // The highest level at or below `n` that has a level file (0 when none), and the last one.
+  static int PlayableLevel(int n);
+  static int LastLevel();
   void OnReplay();
   void OnNextLevel();
   void OnEndGame(bool iswin);
@@ -95,6 +99,8 @@ class GameController : public engine::Component {
 
  private:
   void TraceLevel(const char* what);
+  // Builds level `n` under the controller; null (with the error logged) when its file is broken.
+  Level* InstantiateLevel(int n);
   void SetLightningIdle();
   // A rewarded video; `reward` runs only when the reward is earned.
   void RequestRewarded(std::function<void()> reward);

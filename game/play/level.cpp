@@ -156,7 +156,7 @@ void Level::StopMove() {
   }
   // Released over nothing: the character lets go.
   if (p) p->SetKimanticHandDelay2(hand, kDropGravity);
-  if (auto* gc = GameController::Get()) gc->IsLockHande = true;
+  if (auto* gc = GameController::Get()) gc->IsLockHande.LockBoard();
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, 0.2f, [self] {
     float w = self->GetWaitTime();
@@ -165,7 +165,7 @@ void Level::StopMove() {
 }
 
 void Level::DropHand(HandController* hand) {
-  if (auto* gc = GameController::Get()) gc->IsLockHande = true;
+  if (auto* gc = GameController::Get()) gc->IsLockHande.LockBoard();
   if (auto* p = player.get()) p->SetKimanticHandDelay2(hand, kDropGravity);
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, 0.2f, [self] {
@@ -202,6 +202,10 @@ void Level::FixedUpdate() {
 void Level::StretchCheck() {
   PlayerController* p = player.get();
   if (!p || !p->leftHand || !p->rightHand) return;
+  // Only while both hands hold on. Once torn off (or let go) the hands swing freely on the falling
+  // figure: their distance says nothing about strain, and the strain faces and groan must not
+  // come back during the fall.
+  if (tornOff_ || !p->leftHand->IsKinematic() || !p->rightHand->IsKinematic()) return;
   float d = engine::Vec2::Distance(Planar(p->leftHand.get()), Planar(p->rightHand.get()));
   float L = p->rightHand->armLength;
   if (d <= L - 0.7f) {
@@ -213,9 +217,8 @@ void Level::StretchCheck() {
   } else if (d < L + 1) {
     ShowMax(static_cast<int>(FolowState::Max2));
   } else {
-    // Torn off. Once per level: repeating it every step would restart the falling face and
+    // Torn off, once per level: repeating it every step would restart the falling face and
     // replay the fall sound fifty times a second while the body drops.
-    if (tornOff_) return;
     tornOff_ = true;
     auto* gc = GameController::Get();
     if (gc) gc->IsEnding = true;

@@ -1,6 +1,6 @@
 // How a level is decided: the win check once both hands hold finish nodes, the outcome from where
 // the body ends up, the board clearing, the lightning skill and the gift offer.
-#include "engine/core/trace.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
@@ -29,7 +29,8 @@ void Level::Start() {
   // The gift offer on levels 3, 8, 13, ... when the level starts fresh (not after a loss).
   auto* gc = GameController::Get();
   if (gc && gc->countLose == 0 && (GameManager::CurrentLevel + 2) % 5 == 0) {
-    engine::TraceLine(world().trace(), "popup").Str("name", "PopupGif").Bool("open", true);
+    // The gift popup is not on screen yet: the offer is logged, not traced as a popup.
+    engine::log::Info("gift offer requested (PopupGif)");
   }
 }
 
@@ -41,7 +42,7 @@ void Level::CheckWin() {
   Node* r = p->rightHand->currentNode.get();
   if (!l || !r || l->nodeType != NodeType::Finish || r->nodeType != NodeType::Finish || l->nodeId == r->nodeId)
     return;
-  gc->IsLockHande = true;
+  gc->IsLockHande.LockBoard();
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, 0.5f, [self] {
     if (auto* pl = self->player.get()) pl->SetKimanticHandDelay(nullptr, 2.2f);

@@ -12,7 +12,7 @@ bool PlayingNotEnding() {
   return gc && gc->IsPlaying && !gc->IsEnding;
 }
 
-bool HandsFree() { return PlayingNotEnding() && !Controller()->IsLockHande; }
+bool HandsFree() { return PlayingNotEnding() && !Controller()->IsLockHande.locked(); }
 
 void PlaySound(const std::string& name) {
   if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect(name, 1);

@@ -96,7 +96,7 @@ void TraceState(engine::World& world) {
   if (gc) {
     line.Bool("IsPlaying", gc->IsPlaying)
         .Bool("IsEnding", gc->IsEnding)
-        .Bool("IsLockHande", gc->IsLockHande)
+        .Bool("IsLockHande", gc->IsLockHande.locked())
         .Bool("isHint", gc->isHint)
         .Int("countLose", gc->countLose);
   }

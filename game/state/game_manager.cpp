@@ -47,6 +47,18 @@ void GameManager::ChangeLevelMax(int value) {
   }
 }
 
+void GameManager::ClampLevels(int last) {
+  if (last < 1) return;
+  if (BiggestPlayLevel > last) {
+    BiggestPlayLevel = last;
+    LocalStore::BiggestPlayLevel(last);
+  }
+  if (CurrentLevel > last) {
+    CurrentLevel = last;
+    LocalStore::CurrentLevel(last);
+  }
+}
+
 void GameManager::ChangeCoin(int value) {
   Coin += value;
   LocalStore::Coin(Coin);

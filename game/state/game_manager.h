@@ -38,6 +38,8 @@ class GameManager : public Singleton<GameManager> {
   void Init();
   void ChangeLevel(int value);
   void ChangeLevelMax(int value);
+  // Brings the current and the furthest level down to `last` (the last level file) when above it.
+  void ClampLevels(int last);
   static void ChangeCoin(int value);
   static void ChangeHint(int value);
   void ChangHandType(HandType hand);

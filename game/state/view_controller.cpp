@@ -1,5 +1,6 @@
 #include "game/state/view_controller.h"
 
+#include "engine/core/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
@@ -62,8 +63,8 @@ void ViewController::ShowLevel() {
 }
 
 void ViewController::OpenShop() {
-  // The shop is a popup of its own; the request is traced until it is on screen.
-  engine::TraceLine(world().trace(), "popup").Str("name", "PopupShop").Bool("open", true);
+  // The shop is not on screen yet: the request is logged, not traced as a popup.
+  engine::log::Info("shop requested (PopupShop)");
 }
 
 void LoadingScreen::Start() {

@@ -25,8 +25,16 @@ namespace {
 void Sound(const char* name) {
   if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect(name, 1);
 }
-void SetLock(bool on) {
-  if (auto* gc = GameController::Get()) gc->IsLockHande = on;
+// Each popup and each held button is its own reason for the board lock; releasing one leaves the
+// others (and the board's own) in place.
+void SetLock(engine::Object* holder, bool on) {
+  auto* gc = GameController::Get();
+  if (!gc) return;
+  if (on) {
+    gc->IsLockHande.Lock(holder);
+  } else {
+    gc->IsLockHande.Unlock(holder);
+  }
 }
 bool InGamePlay() {
   auto* vc = ViewController::Instance.get();
@@ -39,7 +47,7 @@ void BasePopup::TracePopup(bool open) {
 }
 
 void BasePopup::Show(std::function<void()> showComplete) {
-  SetLock(true);
+  SetLock(this, true);
   if (auto* c = container.get()) c->transform().SetLocalScale({0, 0, 0});
   gameObject()->SetActive(true);
   TracePopup(true);
@@ -53,7 +61,7 @@ void BasePopup::Show(std::function<void()> showComplete) {
 }
 
 void BasePopup::OnClose(std::function<void()> nextAction) {
-  SetLock(false);
+  SetLock(this, false);
   engine::Handle<BasePopup> self = this;
   game::Tweens().DelayedCall(self, 0.125f, [self, nextAction] {
     if (nextAction) nextAction();
@@ -65,12 +73,12 @@ void BasePopup::OnClose(std::function<void()> nextAction) {
 }
 
 void BaseButton::OnPointerDown(const engine::ui::PointerEventData& e) {
-  if (LocksBoard() && InGamePlay()) SetLock(true);
+  if (LocksBoard() && InGamePlay()) SetLock(this, true);
   engine::ui::Button::OnPointerDown(e);
 }
 
 void BaseButton::OnPointerUp(const engine::ui::PointerEventData& e) {
-  if (LocksBoard() && InGamePlay()) SetLock(false);
+  if (LocksBoard()) SetLock(this, false);  // a release always frees its own hold
   engine::ui::Button::OnPointerUp(e);
 }
 

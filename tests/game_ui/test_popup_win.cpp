@@ -78,7 +78,9 @@ TEST_F(PopupWinTest, RatingPromptsOnceOnLevelsFiveFifteenAndFiftyOnly) {
     trace.clear();
     rate->CheckRateStatus(c.level);
     Frames(31);
-    EXPECT_EQ(Traced("\"name\":\"RatePopup\""), c.prompted) << c.level;
+    // The prompt is not a screen yet: its request is a log line, never a popup line.
+    EXPECT_EQ(Traced("rating prompt requested"), c.prompted) << c.level;
+    EXPECT_FALSE(Traced("\"ev\":\"popup\"")) << c.level;
   }
   EXPECT_EQ(RateController::RateLevel(), 50);
 }

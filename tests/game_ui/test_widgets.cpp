@@ -60,6 +60,43 @@ TEST_F(WidgetTest, HoldingAButtonInPlayLocksTheBoardAndLettingGoFreesIt) {
   EXPECT_FALSE(controller->IsLockHande);
 }
 
+// The board lock is the union of its reasons: each holder releases only its own.
+TEST_F(WidgetTest, AButtonTappedDuringTheWinCheckLeavesTheBoardLocked) {
+  auto* b = MakeButton<BaseButton>("btn");
+  controller->IsLockHande.LockBoard();  // both hands on finish nodes: the win check runs
+  b->OnPointerDown(tap);
+  b->OnPointerUp(tap);
+  EXPECT_TRUE(controller->IsLockHande);
+  controller->IsLockHande.UnlockBoard();
+  EXPECT_FALSE(controller->IsLockHande);
+}
+
+TEST_F(WidgetTest, APopupAndAHeldButtonEachHoldTheLockUntilTheirOwnRelease) {
+  auto* popupObject = world->CreateGameObject("PopupTest");
+  auto* popup = popupObject->AddComponent<BasePopup>();
+  auto* b = MakeButton<BaseButton>("btn");
+  popup->Show();
+  b->OnPointerDown(tap);
+  popup->OnClose();
+  EXPECT_TRUE(controller->IsLockHande);  // the button is still held
+  b->OnPointerUp(tap);
+  EXPECT_FALSE(controller->IsLockHande);
+  // A release that arrives after the screen changed still frees the hold it took in play.
+  b->OnPointerDown(tap);
+  vc->viewState = ViewState::SelectLevel;
+  b->OnPointerUp(tap);
+  EXPECT_FALSE(controller->IsLockHande);
+}
+
+TEST_F(WidgetTest, AHolderDestroyedWithoutItsReleaseStopsLocking) {
+  auto* b = MakeButton<BaseButton>("btn");
+  b->OnPointerDown(tap);
+  EXPECT_TRUE(controller->IsLockHande);
+  world->Destroy(b->gameObject());
+  Frames(1);
+  EXPECT_FALSE(controller->IsLockHande);
+}
+
 TEST_F(WidgetTest, APopupClosedBeforeItsShowEndsIsStillDeactivatedOnTime) {
   auto* go = world->CreateGameObject("PopupTest");
   auto* panel = world->CreateGameObject("container", go);

@@ -140,7 +140,10 @@ TEST_P(LevelWin, TheHintMovesWinTheLevelAndUnlockTheNext) {
   auto lines = Play(c.n, actions);
 
   EXPECT_EQ(Outcomes(lines), std::vector<std::string>{"win"});
-  EXPECT_TRUE(Stored(lines, "BiggestPlayLevelKey", c.n + 1)) << "BiggestPlayLevelKey was not stored as " << c.n + 1;
+  // The last level file unlocks nothing past it: a stored level without a file would be a dead end.
+  const char* assets = std::getenv("LR_ASSETS");
+  bool nextExists = fs::exists(fs::path(assets ? assets : "assets") / "Levels" / ("level_" + std::to_string(c.n + 1) + ".json"));
+  EXPECT_EQ(Stored(lines, "BiggestPlayLevelKey", c.n + 1), nextExists) << "BiggestPlayLevelKey stored as " << c.n + 1;
 }
 
 // Drags one move every 1.4 s from 1.0 s on, except where a moving ring sets the time.

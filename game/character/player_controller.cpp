@@ -12,11 +12,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
 #include "game/character/hand_controller.h"
-#include "game/play/play_state.h"
 #include "game/character/sensor.h"
-#include "game/play/game_controller.h"
-#include "game/play/level.h"
-#include "game/play/node.h"
+#include "game/board/play_flags.h"
+#include "game/character/hand_listener.h"
+#include "game/support/sound_manager.h"
+#include "game/board/node.h"
 #include "game/state/game_manager.h"
 #include "game/state/skin_catalogue.h"
 #include "game/support/runtime.h"
@@ -123,7 +123,7 @@ void PlayerController::ChangeArmsType() {
 // --- letting go ---
 
 void PlayerController::SetKimanticAll(bool value, float gravityScale) {
-  play::PlaySound(kFallSound);
+  SoundManager::PlayEffect(kFallSound);
   if (auto* h = leftHand.get()) h->SetRigidbodyKinematic(value, gravityScale);
   if (auto* h = rightHand.get()) h->SetRigidbodyKinematic(value, gravityScale);
   // The whole figure falls at the hands' pace: hands under a stronger pull than the torso and legs
@@ -157,7 +157,7 @@ void PlayerController::LetGoInTurn(HandController* hand, float gravityScale, flo
   engine::Handle<HandController> other = second;
   game::Tweens().DelayedCall(self, delay, [self, other, gravityScale, ragdoll] {
     if (auto* h = other.get()) h->SetRigidbodyKinematic(false, gravityScale);
-    play::PlaySound(kFallSound);
+    SoundManager::PlayEffect(kFallSound);
     (self.get()->*ragdoll)();
   }, true);
 }
@@ -255,10 +255,9 @@ void PlayerController::PlayHead(const std::string& name, bool loop) {
 }
 
 void PlayerController::HeadFolow(HandController* handmove) {
-  GameController* gc = play::Controller();
-  if (!handmove || !play::PlayingNotEnding()) return;
-  Level* board = gc->level ? gc->level.get() : handmove->level.get();
-  if (!board || !board->IsMoving) return;
+  if (!handmove || !PlayFlags::PlayingNotEnding()) return;
+  HandListener* board = handmove->level.get();
+  if (!board || !board->DragInProgress()) return;
   engine::Vec2 h = Planar(handmove);
   bool left = h.x < GetBodyPos().x;
   float headY = skeletonHead ? Planar(skeletonHead.get()).y : 0;

@@ -22,7 +22,7 @@
 #include "game/ui/popup_win.h"
 #include "game/services/bridge.h"
 #include "engine/ui/text.h"
-#include "game/play/node.h"
+#include "game/board/node.h"
 #include "game/state/game_manager.h"
 #include "game/state/local_store.h"
 #include "game/support/resources_cache.h"
@@ -41,6 +41,7 @@ void GameController::RequestRewarded(std::function<void()> reward) {
 
 void GameController::Awake() {
   Instance = this;
+  SetCurrent(this, this);
   auto wire = [this](engine::Handle<BaseButton>& b, void (GameController::*fn)()) {
     if (auto* btn = b.get()) btn->onClick.AddListener(this, [this, fn] { (this->*fn)(); });
   };
@@ -53,6 +54,7 @@ void GameController::Awake() {
 
 void GameController::OnDestroy() {
   if (Instance.get() == this) Instance.reset();
+  ClearCurrent(this);
 }
 
 void GameController::Start() {
@@ -193,7 +195,7 @@ void GameController::OnEndGame(bool iswin) {
       LocalStore::IsWinAll(true);
     }
     if (auto* p = particle.get()) p->Play();
-    if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect("sfx_win_pop_up", 1);
+    SoundManager::PlayEffect("sfx_win_pop_up");
     game::Tweens().DelayedCall(self, 1.0f, [self] {
       if (auto* l = self->level.get()) l->StopAction();
       if (auto* pw = self->popupWin.get()) {

@@ -9,7 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "game/play/hand_lock.h"
+#include "game/board/play_flags.h"
 
 namespace engine {
 class GameObject;
@@ -29,7 +29,8 @@ class Level;
 class Trap;
 class Items;
 
-class GameController : public engine::Component {
+// Carries the play-state flags (IsPlaying, IsEnding, IsLockHande, isHint) as PlayFlags.
+class GameController : public engine::Component, public PlayFlags {
  public:
   static inline engine::Handle<GameController> Instance;
 
@@ -52,10 +53,6 @@ class GameController : public engine::Component {
 
   // State.
   engine::Handle<Level> level;
-  bool IsPlaying = false;
-  bool IsEnding = false;
-  HandLock IsLockHande;  // no hand may be picked or moved while any of its reasons holds
-  bool isHint = false;
   int countLose = 0;
   bool isbroken = false;
   int match_Coin = 0;

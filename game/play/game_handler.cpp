@@ -8,10 +8,11 @@
 #include "game/character/player_controller.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
-#include "game/play/play_state.h"
 
-using play::Controller;
-using play::PlayingNotEnding;
+namespace {
+GameController* Controller() { return GameController::Get(); }
+bool PlayingNotEnding() { return PlayFlags::PlayingNotEnding(); }
+}  // namespace
 
 void GameHandler::Start() { isMove = false; }
 

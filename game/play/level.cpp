@@ -9,8 +9,7 @@
 #include "game/character/player_controller.h"
 #include "game/elements/element_bases.h"
 #include "game/play/game_controller.h"
-#include "game/play/node.h"
-#include "game/play/play_state.h"
+#include "game/board/node.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
 #include "game/support/utils.h"
@@ -23,7 +22,6 @@ constexpr float kDropGravity = 2.2f;
 
 engine::Vec2 Planar(const engine::Component* c) { return c->transform().position().xy(); }
 
-using play::PlaySound;
 
 HandController* OtherHand(PlayerController* p, HandController* hand) {
   return hand->HandMode == HandMode::Left ? p->rightHand.get() : p->leftHand.get();
@@ -48,6 +46,8 @@ void Level::Init() {
   nTutorial = 0;
 }
 
+PlayerController* Level::Character() const { return player.get(); }
+
 void Level::StartMove(HandController* hand) {
   CurrentHandMove = hand;
   IsMoving = true;
@@ -55,7 +55,7 @@ void Level::StartMove(HandController* hand) {
     n->ShowRender(true);
     n->hasHand = false;
   }
-  PlaySound("sfx_tay_co_gian");
+  SoundManager::PlayEffect("sfx_tay_co_gian");
 }
 
 void Level::FocusOnly(Node* keep) {
@@ -75,7 +75,7 @@ void Level::ShowMax(int state) {
     p->PlayHead("z-lose-max3", true);
   } else {
     p->PlayHead("z-lose-max4", true);
-    PlaySound("sfx_keo_tay_dau_" + std::to_string(world().random().Range(1, 3)));
+    SoundManager::PlayEffect("sfx_keo_tay_dau_" + std::to_string(world().random().Range(1, 3)));
   }
 }
 

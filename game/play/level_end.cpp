@@ -10,8 +10,7 @@
 #include "game/play/effects.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
-#include "game/play/node.h"
-#include "game/play/play_state.h"
+#include "game/board/node.h"
 #include "game/state/game_manager.h"
 #include "game/state/local_store.h"
 #include "game/support/runtime.h"
@@ -19,7 +18,6 @@
 #include "game/support/utils.h"
 
 namespace {
-using play::PlaySound;
 void EndGame(bool win) {
   if (auto* gc = GameController::Get()) gc->OnEndGame(win);
 }
@@ -83,7 +81,7 @@ void Level::Win() {
     if (auto* x = f.get()) x->ActiveFeature();
   for (auto& t : traps)
     if (auto* x = t.get()) x->Deactivate();
-  PlaySound(sound_Win);
+  SoundManager::PlayEffect(sound_Win);
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, timeDelayWin, [self] {
     if (auto* p = self->player.get()) p->DoWin(self->winPos.xy(), self->anim_Win, self->loop_Win, self->flip_Win);
@@ -95,7 +93,7 @@ void Level::ItemLose() {
   if (auto* p = player.get()) p->DoLose(losePos.xy(), anim_Lose, loop_Lose, flip_Lose);
   for (auto& f : endingFeatures)
     if (auto* x = f.get()) x->Deactivate();
-  PlaySound(sound_Lose);
+  SoundManager::PlayEffect(sound_Lose);
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, 1.5f, [] { EndGame(false); });
 }
@@ -105,7 +103,7 @@ void Level::StarLose(const std::vector<int>& reasons) {
     if (auto* x = f.get()) x->Deactivate();
   for (auto& f : endingFeatures)
     if (auto* x = f.get()) x->ActionLoseType(reasons);
-  PlaySound(sound_Lose);
+  SoundManager::PlayEffect(sound_Lose);
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, timeDelayLose, [self] {
     if (auto* p = self->player.get())
@@ -124,7 +122,7 @@ void Level::FallLose() {
     for (auto& f : endingFeatures)
       if (auto* x = f.get()) x->Deactivate();
   }
-  PlaySound("sfx_fail_sound");
+  SoundManager::PlayEffect("sfx_fail_sound");
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, 1.0f, [] { EndGame(false); });
 }

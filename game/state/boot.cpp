@@ -21,7 +21,7 @@
 #include "game/character/player_controller.h"
 #include "game/elements/mover.h"
 #include "game/play/level.h"
-#include "game/play/node.h"
+#include "game/board/node.h"
 #include "game/play/game_controller.h"
 #include "game/play/register_play.h"
 #include "game/support/resources_cache.h"

@@ -66,7 +66,7 @@ void GameManager::ChangeCoin(int value) {
 }
 
 void GameManager::ChangeHint(int value) {
-  if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect("sfx_hint", 1);
+  SoundManager::PlayEffect("sfx_hint");
   Hint += value;
   LocalStore::Hint(Hint);
 }

@@ -12,6 +12,10 @@ namespace {
 constexpr const char* kMusicTweenId = "SoundManager.music";
 }
 
+void SoundManager::PlayEffect(const std::string& name) {
+  if (auto* sm = Instance()) sm->PlaySoundEffect(name, 1);
+}
+
 bool SoundManager::SoundEnable() { return LocalStore::SoundEnable(); }
 void SoundManager::SoundEnable(bool value) { LocalStore::SoundEnable(value); }
 bool SoundManager::MusicEnable() { return LocalStore::MusicEnable(); }

@@ -30,6 +30,8 @@ class SoundManager : public Singleton<SoundManager> {
   void Start() override;
 
   void PlaySoundEffect(const std::string& name, float vol);
+  // A sound effect at volume 1 through the game's sound manager, if there is one.
+  static void PlayEffect(const std::string& name);
   void PlayBackgroundSound(const std::vector<std::string>& list, bool loop);
   void OpenSoundEffect(bool value);
   void OpenBGMusic(bool value);

@@ -22,9 +22,6 @@
 #include "game/support/task_util.h"
 
 namespace {
-void Sound(const char* name) {
-  if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect(name, 1);
-}
 // Each popup and each held button is its own reason for the board lock; releasing one leaves the
 // others (and the board's own) in place.
 void SetLock(engine::Object* holder, bool on) {
@@ -101,7 +98,7 @@ void BaseButton::OnPointerClick(const engine::ui::PointerEventData&) {
   } else {
     Click();
   }
-  if (isSound) Sound(ClickSound());
+  if (isSound) SoundManager::PlayEffect(ClickSound());
 }
 
 void Notify::Show(const std::string& mess, std::function<void()> callback) { Run(mess, 1, 0.5f, std::move(callback)); }

@@ -32,7 +32,7 @@
 #include "game/character/sensor.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
-#include "game/play/node.h"
+#include "game/board/node.h"
 #include "game/state/boot.h"
 #include "game/state/game_manager.h"
 #include "game/support/runtime.h"

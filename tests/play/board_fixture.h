@@ -24,7 +24,7 @@
 #include "game/character/player_controller.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
-#include "game/play/node.h"
+#include "game/board/node.h"
 #include "game/services/local_analytics.h"
 #include "game/state/boot.h"
 #include "game/state/game_manager.h"

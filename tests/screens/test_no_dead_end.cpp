@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
-#include "game/play/node.h"
+#include "game/board/node.h"
 #include "game/character/player_controller.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"

@@ -31,7 +31,7 @@
 #include "game/character/sensor.h"
 #include "game/elements/element_bases.h"
 #include "game/play/level.h"
-#include "game/play/node.h"
+#include "game/board/node.h"
 #include "game/state/boot.h"
 #include "game/state/skin_types.h"
 #include "game/support/runtime.h"

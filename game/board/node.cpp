@@ -1,4 +1,4 @@
-#include "game/play/node.h"
+#include "game/board/node.h"
 
 #include "engine/core/game_object.h"
 

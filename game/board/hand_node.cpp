@@ -1,4 +1,4 @@
-#include "game/play/hand_node.h"
+#include "game/board/hand_node.h"
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"

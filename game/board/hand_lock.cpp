@@ -1,4 +1,4 @@
-#include "game/play/hand_lock.h"
+#include "game/board/hand_lock.h"
 
 #include <algorithm>
 

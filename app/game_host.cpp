@@ -17,7 +17,7 @@
 #include "engine/store/preferences.h"
 #include "game/services/local_analytics.h"
 #include "game/services/scripted_ad_provider.h"
-#include "game/state/boot.h"
+#include "game/flow/boot.h"
 #include "game/state/local_store.h"
 #include "game/support/runtime.h"
 

@@ -1,14 +1,8 @@
 #include "game/board/play_flags.h"
 
-#include "engine/core/component.h"
+#include "game/support/registered.h"
 
-namespace {
-// Held by handle: once the owner is destroyed the flags read as absent.
-engine::Handle<engine::Component> currentOwner;
-PlayFlags* currentFlags = nullptr;
-}  // namespace
-
-PlayFlags* PlayFlags::Current() { return currentOwner ? currentFlags : nullptr; }
+PlayFlags* PlayFlags::Current() { return Registered<PlayFlags>::Get(); }
 
 bool PlayFlags::PlayingNotEnding() {
   PlayFlags* f = Current();
@@ -16,14 +10,3 @@ bool PlayFlags::PlayingNotEnding() {
 }
 
 bool PlayFlags::HandsFree() { return PlayingNotEnding() && !Current()->IsLockHande.locked(); }
-
-void PlayFlags::SetCurrent(engine::Component* owner, PlayFlags* flags) {
-  currentOwner = owner;
-  currentFlags = flags;
-}
-
-void PlayFlags::ClearCurrent(const PlayFlags* flags) {
-  if (currentFlags != flags) return;
-  currentOwner.reset();
-  currentFlags = nullptr;
-}

@@ -3,12 +3,7 @@
 // them depends on the level controller.
 #pragma once
 
-#include "engine/core/handle.h"
 #include "game/board/hand_lock.h"
-
-namespace engine {
-class Component;
-}
 
 class PlayFlags {
  public:
@@ -25,7 +20,5 @@ class PlayFlags {
   static bool HandsFree();
 
  protected:
-  // The component that carries the flags registers them for as long as it lives.
-  static void SetCurrent(engine::Component* owner, PlayFlags* flags);
-  static void ClearCurrent(const PlayFlags* flags);
+  ~PlayFlags() = default;
 };

@@ -14,10 +14,10 @@
 #include "engine/tween/tweens.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
-#include "game/state/fade_scene.h"
+#include "game/ui/fade_scene.h"
 #include "game/play/level.h"
 #include "game/state/skin_catalogue.h"
-#include "game/state/view_controller.h"
+#include "game/state/views.h"
 #include "game/ui/widgets.h"
 #include "game/ui/popup_win.h"
 #include "game/services/bridge.h"
@@ -26,6 +26,7 @@
 #include "game/state/game_manager.h"
 #include "game/state/local_store.h"
 #include "game/support/resources_cache.h"
+#include "game/support/registered.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
 
@@ -41,7 +42,8 @@ void GameController::RequestRewarded(std::function<void()> reward) {
 
 void GameController::Awake() {
   Instance = this;
-  SetCurrent(this, this);
+  Registered<PlayFlags>::Set(this, this);
+  Registered<SkinView>::Set(this, this);
   auto wire = [this](engine::Handle<BaseButton>& b, void (GameController::*fn)()) {
     if (auto* btn = b.get()) btn->onClick.AddListener(this, [this, fn] { (this->*fn)(); });
   };
@@ -50,11 +52,21 @@ void GameController::Awake() {
   wire(btnHint, &GameController::OnHint);
   wire(buttonSkip, &GameController::OnSkip);
   wire(btnSkillLingtning, &GameController::OnSkillLingtning);
+  if (auto* pw = popupWin.get()) {
+    engine::Handle<GameController> self = this;
+    pw->onReplay = [self] {
+      if (self) self->OnReplay();
+    };
+    pw->onNext = [self] {
+      if (self) self->OnNextLevel();
+    };
+  }
 }
 
 void GameController::OnDestroy() {
   if (Instance.get() == this) Instance.reset();
-  ClearCurrent(this);
+  Registered<PlayFlags>::Clear(this);
+  Registered<SkinView>::Clear(this);
 }
 
 void GameController::Start() {
@@ -199,6 +211,10 @@ void GameController::OnEndGame(bool iswin) {
     game::Tweens().DelayedCall(self, 1.0f, [self] {
       if (auto* l = self->level.get()) l->StopAction();
       if (auto* pw = self->popupWin.get()) {
+        if (Level* l = self->level.get()) {
+          pw->board = l->gameObject();
+          pw->boardTarget = l->targetPos;
+        }
         pw->Show(self->match_Coin);
       } else {
         engine::log::Warning("the win popup is missing from the play screen (PopupWin)");
@@ -305,12 +321,12 @@ void GameController::OnHome() {
   countLose = 0;
   // During the win or lose sequence the screen stays; with no level on the board home still works.
   if (level && (!IsPlaying || IsEnding)) return;
-  if (auto* vc = ViewController::Instance.get()) vc->ShowLevel();
+  if (auto* views = Views::Current()) views->ShowLevel();
 }
 
 void GameController::OnShop() {
   if (!IsPlaying || IsEnding) return;
-  if (auto* vc = ViewController::Instance.get()) vc->OpenShop();
+  if (auto* views = Views::Current()) views->OpenShop();
 }
 
 void GameController::OnSkip() {

@@ -10,6 +10,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "game/board/play_flags.h"
+#include "game/state/skin_view.h"
 
 namespace engine {
 class GameObject;
@@ -30,7 +31,7 @@ class Trap;
 class Items;
 
 // Carries the play-state flags (IsPlaying, IsEnding, IsLockHande, isHint) as PlayFlags.
-class GameController : public engine::Component, public PlayFlags {
+class GameController : public engine::Component, public PlayFlags, public SkinView {
  public:
   static inline engine::Handle<GameController> Instance;
 
@@ -81,10 +82,10 @@ class GameController : public engine::Component, public PlayFlags {
   void OnCoinChange(int value, bool in_match);
 
   // Skins (the catalogue's changes reach the level on screen through these).
-  void ChangeBackground();
-  void ChangeHandType();
-  void ChangeHatType();
-  void ChangeArmsType();
+  void ChangeBackground() override;
+  void ChangeHandType() override;
+  void ChangeHatType() override;
+  void ChangeArmsType() override;
   std::string GetTheme() const;
 
   // Trap and item reactions land with the trap and item issues.

@@ -19,7 +19,7 @@
 #include "game/play/level.h"
 #include "game/board/node.h"
 #include "game/support/fx_player.h"
-#include "game/state/fade_scene.h"
+#include "game/ui/fade_scene.h"
 #include "game/ui/popup_win.h"
 #include "engine/ui/text.h"
 

@@ -4,8 +4,8 @@
 
 #include "game/state/local_store.h"
 #include "game/state/skin_catalogue.h"
-#include "game/state/view_controller.h"
-#include "game/play/game_controller.h"
+#include "game/state/skin_view.h"
+#include "game/state/views.h"
 #include "game/support/sound_manager.h"
 
 void GameManager::Awake() {
@@ -84,37 +84,36 @@ namespace {
 // Re-dresses the character on screen, only while play is the view shown.
 template <class Fn>
 void OnPlayScreen(Fn fn) {
-  auto* vc = ViewController::Instance.get();
-  auto* gc = GameController::Get();
-  if (vc && gc && vc->viewState == ViewState::GamePlay) fn(gc);
+  SkinView* view = SkinView::Current();
+  if (view && Views::InGamePlay()) fn(view);
 }
 }  // namespace
 
 void GameManager::ChangHandType(HandType hand) {
   handType = hand;
   LocalStore::SetHandType(hand);
-  OnPlayScreen([](GameController* gc) { gc->ChangeHandType(); });
+  OnPlayScreen([](SkinView* v) { v->ChangeHandType(); });
   AddOwned(listHandActive, hand, &LocalStore::SetHandTypeActive);
 }
 
 void GameManager::ChangHatType(HatType hat) {
   hatType = hat;
   LocalStore::SetHatType(hat);
-  OnPlayScreen([](GameController* gc) { gc->ChangeHatType(); });
+  OnPlayScreen([](SkinView* v) { v->ChangeHatType(); });
   AddOwned(listHatActive, hat, &LocalStore::SetHatTypeActive);
 }
 
 void GameManager::ChangArmsType(ArmsType arms) {
   armsType = arms;
   LocalStore::SetArmsType(arms);
-  OnPlayScreen([](GameController* gc) { gc->ChangeArmsType(); });
+  OnPlayScreen([](SkinView* v) { v->ChangeArmsType(); });
   AddOwned(listArmsActive, arms, &LocalStore::SetArmsTypeActive);
 }
 
 void GameManager::ChangThemeType(ThemeType theme) {
   themeType = theme;
   LocalStore::SetThemeType(theme);
-  if (auto* gc = GameController::Get()) gc->ChangeBackground();  // whatever the view
+  if (auto* v = SkinView::Current()) v->ChangeBackground();  // whatever the view
   AddOwned(listThemeActive, theme, &LocalStore::SetThemeTypeActive);
 }
 

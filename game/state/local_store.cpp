@@ -5,12 +5,9 @@
 #include "engine/core/world.h"
 #include "engine/store/preferences.h"
 #include "game/support/runtime.h"
+#include "game/support/sound_manager.h"
 
-engine::Preferences& LocalStore::Store() {
-  auto* prefs = game::World().Get<engine::Preferences>();
-  if (!prefs) prefs = &game::World().AddService<engine::Preferences>();  // unopened: in memory
-  return *prefs;
-}
+engine::Preferences& LocalStore::Store() { return game::Prefs(); }
 
 int LocalStore::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
 float LocalStore::GetFloat(const std::string& key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
@@ -37,10 +34,10 @@ void WriteList(const char* key, const std::vector<E>& list) {
 }
 }  // namespace
 
-bool LocalStore::SoundEnable() { return GetBool(SoundKey, 1); }
-void LocalStore::SoundEnable(bool value) { SetBool(SoundKey, value); }
-bool LocalStore::MusicEnable() { return GetBool(MusicKey, 1); }
-void LocalStore::MusicEnable(bool value) { SetBool(MusicKey, value); }
+bool LocalStore::SoundEnable() { return SoundManager::SoundEnable(); }
+void LocalStore::SoundEnable(bool value) { SoundManager::SoundEnable(value); }
+bool LocalStore::MusicEnable() { return SoundManager::MusicEnable(); }
+void LocalStore::MusicEnable(bool value) { SoundManager::MusicEnable(value); }
 bool LocalStore::VibrateEnable() { return GetBool(VibrateKey, 1); }
 void LocalStore::VibrateEnable(bool value) { SetBool(VibrateKey, value); }
 bool LocalStore::IsWinAll() { return GetBool(WinAll, 0); }

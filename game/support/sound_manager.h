@@ -16,6 +16,10 @@ class AudioSource;
 
 class SoundManager : public Singleton<SoundManager> {
  public:
+  // The two switches in the preferences store (1 on, 0 off; on when never set).
+  static constexpr const char* SoundKey = "SoundKey";
+  static constexpr const char* MusicKey = "MusicKey";
+
   // Clip lists hold asset paths ("Sounds/music_gameplay_1").
   std::vector<std::string> listMusicGamePlay;
   std::vector<std::string> listMusicMainMenu;

@@ -14,8 +14,8 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/play/game_controller.h"
-#include "game/state/view_controller.h"
+#include "game/board/play_flags.h"
+#include "game/state/views.h"
 #include "game/support/resources_cache.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
@@ -25,17 +25,13 @@ namespace {
 // Each popup and each held button is its own reason for the board lock; releasing one leaves the
 // others (and the board's own) in place.
 void SetLock(engine::Object* holder, bool on) {
-  auto* gc = GameController::Get();
-  if (!gc) return;
+  PlayFlags* flags = PlayFlags::Current();
+  if (!flags) return;
   if (on) {
-    gc->IsLockHande.Lock(holder);
+    flags->IsLockHande.Lock(holder);
   } else {
-    gc->IsLockHande.Unlock(holder);
+    flags->IsLockHande.Unlock(holder);
   }
-}
-bool InGamePlay() {
-  auto* vc = ViewController::Instance.get();
-  return vc && vc->viewState == ViewState::GamePlay;
 }
 }  // namespace
 
@@ -70,7 +66,7 @@ void BasePopup::OnClose(std::function<void()> nextAction) {
 }
 
 void BaseButton::OnPointerDown(const engine::ui::PointerEventData& e) {
-  if (LocksBoard() && InGamePlay()) SetLock(this, true);
+  if (LocksBoard() && Views::InGamePlay()) SetLock(this, true);
   engine::ui::Button::OnPointerDown(e);
 }
 

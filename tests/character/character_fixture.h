@@ -33,7 +33,7 @@
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
 #include "game/board/node.h"
-#include "game/state/boot.h"
+#include "game/flow/boot.h"
 #include "game/state/game_manager.h"
 #include "game/support/runtime.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/preferences.h"
-#include "game/state/boot.h"
+#include "game/flow/boot.h"
 #include "game/support/runtime.h"
 
 class StateTest : public ::testing::Test {

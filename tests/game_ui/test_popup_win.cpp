@@ -29,6 +29,7 @@ class PopupWinTest : public BoardTest {
 
 TEST_F(PopupWinTest, TheButtonsComeInOneAfterAnother) {
   GameManager::CurrentLevel = 2;
+  popup->board = levelObject;  // the level controller hands over the board it zooms onto
   popup->Show(0);
   Frames(36);  // 0.6 s: the zoom is over, replay is coming in
   EXPECT_GT(Scale(popup->btnReplay), 0);

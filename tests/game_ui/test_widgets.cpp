@@ -1,5 +1,5 @@
 #include "board_fixture.h"
-#include "game/state/view_controller.h"
+#include "game/flow/view_controller.h"
 #include "game/ui/widgets.h"
 
 namespace {

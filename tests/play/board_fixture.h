@@ -26,7 +26,7 @@
 #include "game/play/level.h"
 #include "game/board/node.h"
 #include "game/services/local_analytics.h"
-#include "game/state/boot.h"
+#include "game/flow/boot.h"
 #include "game/state/game_manager.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"

@@ -30,7 +30,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_tree.h"
-#include "game/state/boot.h"
+#include "game/flow/boot.h"
 #include "game/support/runtime.h"
 
 namespace screens_test {

@@ -11,7 +11,7 @@
 #include "game/play/level.h"
 #include "game/state/game_manager.h"
 #include "game/state/local_store.h"
-#include "game/state/view_controller.h"
+#include "game/flow/view_controller.h"
 #include "screens_fixture.h"
 
 namespace screens_test {

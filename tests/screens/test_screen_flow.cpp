@@ -6,11 +6,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/play/game_controller.h"
-#include "game/state/fade_scene.h"
+#include "game/ui/fade_scene.h"
 #include "game/state/game_manager.h"
-#include "game/state/view_controller.h"
+#include "game/flow/view_controller.h"
 #include "game/ui/popup_win.h"
-#include "game/ui/screen_buttons.h"
+#include "game/flow/screen_buttons.h"
 
 namespace screens_test {
 namespace {

@@ -32,7 +32,7 @@
 #include "game/elements/element_bases.h"
 #include "game/play/level.h"
 #include "game/board/node.h"
-#include "game/state/boot.h"
+#include "game/flow/boot.h"
 #include "game/state/skin_types.h"
 #include "game/support/runtime.h"
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/state/views.h"
 
 namespace engine {
 class GameObject;
@@ -17,9 +18,7 @@ class Image;
 class LoadingScreen;
 class ListLevel;
 
-enum class ViewState : int { GamePlay = 0, Main = 1, SelectLevel = 2 };
-
-class ViewController : public engine::Component {
+class ViewController : public engine::Component, public Views {
  public:
   static inline engine::Handle<ViewController> Instance;
 
@@ -27,16 +26,15 @@ class ViewController : public engine::Component {
   engine::Handle<engine::GameObject> mainView;
   engine::Handle<ListLevel> listLevel;
   engine::Handle<LoadingScreen> loading;
-  ViewState viewState = ViewState::Main;
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
-  void ShowGamePlay();
-  void ShowMain();
-  void ShowLevel();
-  void OpenShop();
+  void ShowGamePlay() override;
+  void ShowMain() override;
+  void ShowLevel() override;
+  void OpenShop() override;
 
  private:
   void Show(ViewState state);

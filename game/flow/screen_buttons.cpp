@@ -1,9 +1,9 @@
-#include "game/ui/screen_buttons.h"
+#include "game/flow/screen_buttons.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
-#include "game/state/view_controller.h"
+#include "game/flow/view_controller.h"
 #include "game/ui/widgets.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/state/boot.h"
+#include "game/flow/boot.h"
 
 #include "engine/anim/skeleton_animation.h"
 #include "engine/physics/physics_registration.h"
@@ -13,9 +13,9 @@
 #include "game/services/ads_manager.h"
 #include "game/services/bridge.h"
 #include "game/services/register_services.h"
-#include "game/state/fade_scene.h"
-#include "game/state/view_controller.h"
-#include "game/ui/screen_buttons.h"
+#include "game/ui/fade_scene.h"
+#include "game/flow/view_controller.h"
+#include "game/flow/screen_buttons.h"
 #include "game/ui/widgets.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"

@@ -1,4 +1,4 @@
-#include "game/state/fade_scene.h"
+#include "game/ui/fade_scene.h"
 
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"

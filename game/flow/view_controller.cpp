@@ -1,4 +1,4 @@
-#include "game/state/view_controller.h"
+#include "game/flow/view_controller.h"
 
 #include "engine/core/log.h"
 #include "engine/core/game_object.h"
@@ -8,11 +8,13 @@
 #include "engine/ui/image.h"
 #include "game/play/game_controller.h"
 #include "game/services/bridge.h"
+#include "game/support/registered.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
 
 void ViewController::Awake() {
   Instance = this;
+  Registered<Views>::Set(this, this);
   viewState = ViewState::Main;
   if (auto* g = gamePlay.get()) g->SetActive(false);
   if (auto* m = mainView.get()) m->SetActive(false);
@@ -21,6 +23,7 @@ void ViewController::Awake() {
 
 void ViewController::OnDestroy() {
   if (Instance.get() == this) Instance.reset();
+  Registered<Views>::Clear(this);
 }
 
 void ViewController::Start() {

@@ -15,14 +15,13 @@
 #include "game/support/sound_manager.h"
 #include "game/state/game_manager.h"
 #include "game/state/skin_catalogue.h"
+#include "game/support/planar.h"
 #include "game/support/runtime.h"
 
 namespace {
 constexpr float kPressedScale = 1.2f;
 constexpr float kRefreshTime = 0.5f;
 
-engine::Vec2 Planar(const engine::Component* c) { return c->transform().position().xy(); }
-engine::Vec2 Planar(const engine::GameObject* go) { return go->transform().position().xy(); }
 }  // namespace
 
 bool HandController::IsKinematic() const {

@@ -19,6 +19,7 @@
 #include "game/board/node.h"
 #include "game/state/game_manager.h"
 #include "game/state/skin_catalogue.h"
+#include "game/support/planar.h"
 #include "game/support/runtime.h"
 #include "game/support/utils.h"
 
@@ -36,8 +37,6 @@ constexpr float kTurnRadius = 0.5f;  // a wrist closer to the torso leaves the h
 constexpr const char* kFallSound = "sfx_roi_xuong_dich";
 constexpr const char* kHatSlot = "hair-item";
 
-engine::Vec2 Planar(const engine::GameObject* go) { return go->transform().position().xy(); }
-engine::Vec2 Planar(const engine::Component* c) { return c->transform().position().xy(); }
 
 void SetActive(engine::Component* c, bool value) {
   if (c) c->gameObject()->SetActive(value);

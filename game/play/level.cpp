@@ -10,6 +10,7 @@
 #include "game/elements/element_bases.h"
 #include "game/play/game_controller.h"
 #include "game/board/node.h"
+#include "game/support/planar.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
 #include "game/support/utils.h"
@@ -20,7 +21,6 @@ constexpr float kOtherHandSlack = 0.8f;  // ... if the other hand reaches it wit
 constexpr float kBackHome = 1.5f;        // nothing chosen: the hand goes back if this close to its node
 constexpr float kDropGravity = 2.2f;
 
-engine::Vec2 Planar(const engine::Component* c) { return c->transform().position().xy(); }
 
 
 HandController* OtherHand(PlayerController* p, HandController* hand) {
@@ -155,18 +155,13 @@ void Level::StopMove() {
     return;
   }
   // Released over nothing: the character lets go.
-  if (p) p->SetKimanticHandDelay2(hand, kDropGravity);
-  if (auto* gc = GameController::Get()) gc->IsLockHande.LockBoard();
-  engine::Handle<Level> self = this;
-  game::Tweens().DelayedCall(self, 0.2f, [self] {
-    float w = self->GetWaitTime();
-    game::Tweens().DelayedCall(self, w, [self] { self->CheckWin2(false); });
-  });
+  DropHand(hand);
 }
 
 void Level::DropHand(HandController* hand) {
-  if (auto* gc = GameController::Get()) gc->IsLockHande.LockBoard();
+  if (auto* gc = GameController::Get()) gc->IsLockHande.LockBoard();  // no hand can be picked any more
   if (auto* p = player.get()) p->SetKimanticHandDelay2(hand, kDropGravity);
+  // The fall is watched for longer the further the body hangs from the finish height.
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, 0.2f, [self] {
     float w = self->GetWaitTime();

@@ -1,7 +1,7 @@
 # The two commands of the README, and a few conveniences. CMake does the real work.
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test build release bench clean
+.PHONY: setup run test build release bench clean tsan
 
 setup:
 	@bash tools/setup.sh
@@ -19,6 +19,13 @@ run: release
 
 test: build
 	@ctest --preset debug -j $(JOBS)
+	@$(MAKE) --no-print-directory tsan
+
+# The tests whose code runs threads (SDK callbacks queued to the main thread), under ThreadSanitizer.
+tsan: setup
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --test-dir build/tsan -R '^test_services$$' --output-on-failure
 
 bench: release
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -1,7 +1,7 @@
 # The two commands of the README, and a few conveniences. CMake does the real work.
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test build release bench clean
+.PHONY: setup run test build release bench clean check-levels
 
 setup:
 	@bash tools/setup.sh
@@ -19,6 +19,10 @@ run: release
 
 test: build
 	@ctest --preset debug -j $(JOBS)
+
+# Every level through the checker, played in the game too (the optimised build: it is faster).
+check-levels: release
+	LR_GENERATED_ASSETS=build/release/assets ./build/release/tools/level_check/level_check --play assets
 
 bench: release
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

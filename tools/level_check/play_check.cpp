@@ -1,0 +1,234 @@
+#include "tools/level_check/play_check.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "engine/physics/collider2d.h"
+#include "engine/render/line_renderer.h"
+#include "game/play/level.h"
+#include "game/play/node.h"
+#include "tools/level_check/board_search.h"
+#include "tools/level_check/play_session.h"
+
+namespace level_check {
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kOnNode = 0.5f;        // a hint end this close to a node names that node
+constexpr float kNodeRadius = 0.3f;    // half a node's sprite
+constexpr float kDropFree = 1.6f;      // a drop point this far from every node grabs nothing
+const float kDropDistances[] = {2.5f, 2.0f, 3.0f};
+const char* const kDirections[] = {"right", "up-right", "up", "up-left", "left", "down-left", "down", "down-right"};
+constexpr float kPi = 3.14159265f;
+
+std::string Fmt(float v) {
+  std::ostringstream s;
+  s.precision(3);
+  s << v;
+  return s.str();
+}
+
+const char* HandName(Hand h) { return h == Hand::Left ? "left" : "right"; }
+
+std::optional<int> LevelNumberOf(const std::string& levelPath) {
+  auto slash = levelPath.rfind("level_");
+  if (slash == std::string::npos) return std::nullopt;
+  const char* b = levelPath.data() + slash + 6;
+  const char* e = levelPath.data() + levelPath.size();
+  int n = 0;
+  auto [end, ec] = std::from_chars(b, e, n);
+  if (ec != std::errc() || end != e || n < 1) return std::nullopt;
+  return n;
+}
+
+std::string RelativePath(const Level& level, const engine::GameObject* go) {
+  std::string path = go->Path(), root = level.gameObject()->Path() + "/";
+  return path.rfind(root, 0) == 0 ? path.substr(root.size()) : path;
+}
+
+int NodeAt(const Board& board, Vec2 p) {
+  int best = -1;
+  float bestD = kOnNode;
+  for (size_t i = 0; i < board.nodes.size(); ++i)
+    if (float d = Vec2::Distance(board.nodes[i].pos, p); d < bestD) {
+      best = static_cast<int>(i);
+      bestD = d;
+    }
+  return best;
+}
+
+// The hint lines as moves; nullopt when a line does not start on a node a hand holds.
+std::optional<std::vector<PlayStep>> HintSteps(const Level& level, const Board& board) {
+  std::vector<PlayStep> steps;
+  int held[2] = {board.held[0], board.held[1]};
+  for (const auto& h : level.listLineHint) {
+    const engine::LineRenderer* line = h.get();
+    if (!line || line->positions.size() < 2) return std::nullopt;
+    auto world = [line](engine::Vec3 p) { return line->useWorldSpace ? p.xy() : line->transform().TransformPoint(p.xy()); };
+    Vec2 a = world(line->positions.front()), b = world(line->positions.back());
+    int from = NodeAt(board, a);
+    if (from < 0 || (from != held[0] && from != held[1])) return std::nullopt;
+    PlayStep s;
+    s.hand = from == held[0] ? Hand::Left : Hand::Right;
+    s.to = NodeAt(board, b);
+    s.dropOffset = b - board.nodes[static_cast<size_t>(from)].pos;
+    steps.push_back(s);
+    if (s.to >= 0) held[static_cast<int>(s.hand)] = s.to;
+  }
+  return steps;
+}
+
+// Where a hand on `home` lets go towards direction `dir` (0 = right, counter-clockwise in
+// eighths): the first distance that keeps the finger clear of every node.
+std::optional<Vec2> DropOffset(const Board& board, Vec2 home, int dir) {
+  float angle = static_cast<float>(dir) * kPi / 4;
+  Vec2 unit{std::cos(angle), std::sin(angle)};
+  for (float d : kDropDistances) {
+    Vec2 at = home + unit * d;
+    bool clear = true;
+    for (const auto& n : board.nodes) clear = clear && Vec2::Distance(n.pos, at) >= kDropFree;
+    if (clear) return unit * d;
+  }
+  return std::nullopt;
+}
+
+// A hint line that is itself a drop of `hand` towards `dir`.
+bool HintIsDrop(const PlayStep& hint, Hand hand, int dir) {
+  if (hint.to >= 0 || hint.hand != hand) return false;
+  float angle = std::atan2(hint.dropOffset.y, hint.dropOffset.x);
+  float diff = std::remainder(angle - static_cast<float>(dir) * kPi / 4, 2 * kPi);
+  return std::abs(diff) <= kPi / 8;
+}
+
+std::string Where(size_t afterHints) {
+  return afterHints == 0 ? "at the start" : "after hint move " + std::to_string(afterHints);
+}
+
+void CheckHud(const PlaySession& session, const Level& level, const std::string& file, std::vector<std::string>& out) {
+  auto areas = session.HudAreas();
+  auto under = [&areas](Vec2 lo, Vec2 hi) -> const PlaySession::HudArea* {
+    for (const auto& a : areas)
+      if (lo.x < a.world.x + a.world.width && hi.x > a.world.x && lo.y < a.world.y + a.world.height && hi.y > a.world.y)
+        return &a;
+    return nullptr;
+  };
+  auto describe = [](const PlaySession::HudArea& a) {
+    return "under the HUD's " + a.name + " (x " + Fmt(a.world.x) + " to " + Fmt(a.world.x + a.world.width) + ", y " +
+           Fmt(a.world.y) + " to " + Fmt(a.world.y + a.world.height) + ")";
+  };
+  const Vec2 r{kNodeRadius, kNodeRadius};
+  for (const auto& h : level.listNodes)
+    if (const Node* n = h.get()) {
+      Vec2 p = n->transform().position().xy();
+      if (auto* a = under(p - r, p + r))
+        out.push_back(file + ": " + RelativePath(level, n->gameObject()) + ": position: " + describe(*a) +
+                      ": the HUD covers the node");
+    }
+  for (auto* c : level.gameObject()->GetComponentsInChildren<engine::Collider2D>(true)) {
+    if (!c->gameObject()->CompareTag("Platform") || c->isTrigger() || !c->hasShapes()) continue;
+    engine::Rect b = c->bounds();
+    if (auto* a = under({b.x, b.y}, {b.x + b.width, b.y + b.height}))
+      out.push_back(file + ": " + RelativePath(level, c->gameObject()) + ": Collider2D: " + describe(*a) +
+                    ": the HUD covers the platform");
+  }
+  for (const auto& h : level.listLineHint) {
+    const engine::LineRenderer* line = h.get();
+    if (!line) continue;
+    for (size_t i = 0; i < line->positions.size(); ++i) {
+      Vec2 p = line->useWorldSpace ? line->positions[i].xy() : line->transform().TransformPoint(line->positions[i].xy());
+      if (auto* a = under(p, p))
+        out.push_back(file + ": " + RelativePath(level, line->gameObject()) + ": LineRenderer.positions[" +
+                      std::to_string(i) + "]: " + describe(*a) + ": the HUD covers the hint");
+    }
+  }
+}
+
+}  // namespace
+
+PlayReport CheckPlay(const std::vector<fs::path>& roots, const std::string& levelPath) {
+  PlayReport report;
+  const std::string file = levelPath + ".json";
+  auto number = LevelNumberOf(levelPath);
+  if (!number) {
+    report.problems.push_back(file + ": Levels: file name: the game loads level_N.json only; it cannot be played");
+    return report;
+  }
+  PlaySession session(roots, *number);
+  std::string error;
+  if (!session.Start(error)) {
+    report.problems.push_back(file + ": Level: play: " + error);
+    return report;
+  }
+  Level* level = session.level();
+  const Board board = session.board();
+  CheckHud(session, *level, file, report.problems);
+  auto hints = HintSteps(*level, board);
+  if (!hints || board.held[0] < 0 || board.held[1] < 0) return report;  // the board checks have named why
+  session.Settle();
+  report.hints = static_cast<int>(hints->size());
+  const auto& h = *hints;
+
+  // Letting go of either hand, at the start and after each hint move but the last.
+  int held[2] = {board.held[0], board.held[1]};
+  for (size_t k = 0; k < h.size(); ++k) {
+    for (Hand hand : {Hand::Left, Hand::Right})
+      for (int dir = 0; dir < 8; ++dir) {
+        if (HintIsDrop(h[k], hand, dir)) continue;
+        auto offset = DropOffset(board, board.nodes[static_cast<size_t>(held[static_cast<int>(hand)])].pos, dir);
+        if (!offset) continue;
+        std::vector<PlayStep> steps(h.begin(), h.begin() + static_cast<long>(k));
+        steps.push_back({hand, -1, *offset});
+        if (session.Play(steps) == Outcome::Win) {
+          report.problems.push_back(file + ": Level: finishPos: letting go of the " + std::string(HandName(hand)) +
+                                    " hand " + Fmt(std::hypot(offset->x, offset->y)) + " " + kDirections[dir] + " of " +
+                                    board.nodes[static_cast<size_t>(held[static_cast<int>(hand)])].name + " " + Where(k) +
+                                    " wins: a plain drop must not reach the finish");
+          return report;
+        }
+        if (session.over()) {
+          report.problems.push_back(file + ": Level: play: the level did not reload after a drop " + Where(k));
+          return report;
+        }
+      }
+    if (h[k].to >= 0) held[static_cast<int>(h[k].hand)] = h[k].to;
+  }
+
+  // Every shorter route the board allows onto two Finish nodes, played for real.
+  for (const Route& route : RoutesToFinish(board, report.hints)) {
+    std::vector<PlayStep> steps;
+    for (const auto& m : route) steps.push_back({m.hand, m.to, {}});
+    if (session.Play(steps) == Outcome::Win) {
+      report.fewestMoves = static_cast<int>(route.size());
+      report.problems.push_back(file + ": Level: listLineHint: " + std::to_string(route.size()) + " move" +
+                                (route.size() == 1 ? "" : "s") + " win (" + Describe(board, route) + "), fewer than the " +
+                                std::to_string(report.hints) + " hint lines: the hints must be the shortest way");
+      return report;
+    }
+    if (session.over()) {
+      report.problems.push_back(file + ": Level: play: the level did not reload after " + Describe(board, route));
+      return report;
+    }
+  }
+
+  // Last, the hints themselves: a win ends the session.
+  Outcome hintsPlayed = session.Play(h);
+  if (hintsPlayed == Outcome::Win) {
+    report.fewestMoves = report.hints;
+  } else {
+    report.problems.push_back(file + ": Level: listLineHint: played in the game, the hint moves " +
+                              (hintsPlayed == Outcome::Lose ? "lose the level" : "leave it undecided") +
+                              ": the hints must win");
+  }
+  return report;
+}
+
+std::string FewestMovesLine(const std::string& levelPath, const PlayReport& report) {
+  return levelPath + ": fewest moves " + (report.fewestMoves ? std::to_string(*report.fewestMoves) : "none won") +
+         " (hints " + std::to_string(report.hints) + ")";
+}
+
+}  // namespace level_check

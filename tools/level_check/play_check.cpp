@@ -171,34 +171,47 @@ PlayReport CheckPlay(const std::vector<fs::path>& roots, const std::string& leve
   session.Settle();
   report.hints = static_cast<int>(hints->size());
   const auto& h = *hints;
+  // A win leaves the win popup up: the next check starts from a fresh game.
+  auto fresh = [&]() {
+    if (!session.over()) return true;
+    if (session.Start(error)) {
+      session.Settle();
+      return true;
+    }
+    report.problems.push_back(file + ": Level: play: " + error);
+    return false;
+  };
+  const std::string reloadFailed = file + ": Level: play: the level did not reload after a lost route";
 
-  // Letting go of either hand, at the start and after each hint move but the last.
+  // Letting go of either hand, at the start and after each hint move but the last; the first
+  // drop that wins is named.
   int held[2] = {board.held[0], board.held[1]};
-  for (size_t k = 0; k < h.size(); ++k) {
+  bool dropWon = false;
+  for (size_t k = 0; k < h.size() && !dropWon; ++k) {
     for (Hand hand : {Hand::Left, Hand::Right})
-      for (int dir = 0; dir < 8; ++dir) {
+      for (int dir = 0; dir < 8 && !dropWon; ++dir) {
         if (HintIsDrop(h[k], hand, dir)) continue;
-        auto offset = DropOffset(board, board.nodes[static_cast<size_t>(held[static_cast<int>(hand)])].pos, dir);
+        const BoardNode& home = board.nodes[static_cast<size_t>(held[static_cast<int>(hand)])];
+        auto offset = DropOffset(board, home.pos, dir);
         if (!offset) continue;
         std::vector<PlayStep> steps(h.begin(), h.begin() + static_cast<long>(k));
         steps.push_back({hand, -1, *offset});
         if (session.Play(steps) == Outcome::Win) {
+          dropWon = true;
           report.problems.push_back(file + ": Level: finishPos: letting go of the " + std::string(HandName(hand)) +
                                     " hand " + Fmt(std::hypot(offset->x, offset->y)) + " " + kDirections[dir] + " of " +
-                                    board.nodes[static_cast<size_t>(held[static_cast<int>(hand)])].name + " " + Where(k) +
-                                    " wins: a plain drop must not reach the finish");
-          return report;
-        }
-        if (session.over()) {
-          report.problems.push_back(file + ": Level: play: the level did not reload after a drop " + Where(k));
+                                    home.name + " " + Where(k) + " wins: a plain drop must not reach the finish");
+        } else if (session.over()) {
+          report.problems.push_back(reloadFailed);
           return report;
         }
       }
     if (h[k].to >= 0) held[static_cast<int>(h[k].hand)] = h[k].to;
   }
 
-  // Every shorter route the board allows onto two Finish nodes, played for real.
+  // Every shorter route the board allows onto two Finish nodes, played for real, shortest first.
   for (const Route& route : RoutesToFinish(board, report.hints)) {
+    if (!fresh()) return report;
     std::vector<PlayStep> steps;
     for (const auto& m : route) steps.push_back({m.hand, m.to, {}});
     if (session.Play(steps) == Outcome::Win) {
@@ -206,18 +219,19 @@ PlayReport CheckPlay(const std::vector<fs::path>& roots, const std::string& leve
       report.problems.push_back(file + ": Level: listLineHint: " + std::to_string(route.size()) + " move" +
                                 (route.size() == 1 ? "" : "s") + " win (" + Describe(board, route) + "), fewer than the " +
                                 std::to_string(report.hints) + " hint lines: the hints must be the shortest way");
-      return report;
+      break;
     }
     if (session.over()) {
-      report.problems.push_back(file + ": Level: play: the level did not reload after " + Describe(board, route));
+      report.problems.push_back(reloadFailed);
       return report;
     }
   }
 
-  // Last, the hints themselves: a win ends the session.
+  // Last, the hints themselves.
+  if (!fresh()) return report;
   Outcome hintsPlayed = session.Play(h);
   if (hintsPlayed == Outcome::Win) {
-    report.fewestMoves = report.hints;
+    if (!report.fewestMoves) report.fewestMoves = report.hints;
   } else {
     report.problems.push_back(file + ": Level: listLineHint: played in the game, the hint moves " +
                               (hintsPlayed == Outcome::Lose ? "lose the level" : "leave it undecided") +

@@ -56,6 +56,10 @@ PlaySession::~PlaySession() {
 }
 
 bool PlaySession::Start(std::string& error) {
+  host_.reset();
+  outcome_ = Outcome::Undecided;
+  loads_ = 0;
+  over_ = false;
   std::error_code ec;
   fs::remove_all(dataDir_, ec);
   app::Options o;
@@ -199,7 +203,14 @@ Outcome PlaySession::Play(const std::vector<PlayStep>& steps) {
   }
   WaitFor(kDecisionWait, true);
   Outcome result = outcome_;
-  if (std::getenv("LC_DEBUG")) std::fprintf(stderr, "play %zu steps -> %d at %.2f\n", steps.size(), static_cast<int>(result), host_->world().time().unscaledTime);
+  if (std::getenv("LC_DEBUG")) {
+    Level* lv = level();
+    Vec2 b = lv && lv->player ? lv->player->GetBodyPos() : Vec2{};
+    std::fprintf(stderr, "play %zu steps (last hand %d to %d off %.1f,%.1f) -> %d body %.2f,%.2f\n", steps.size(),
+                 steps.empty() ? -1 : static_cast<int>(steps.back().hand), steps.empty() ? 0 : steps.back().to,
+                 steps.empty() ? 0.f : steps.back().dropOffset.x, steps.empty() ? 0.f : steps.back().dropOffset.y,
+                 static_cast<int>(result), b.x, b.y);
+  }
   const int loadsBefore = loads_;
   if (result == Outcome::Win) {
     over_ = true;  // the win popup is up: this session has played its last route

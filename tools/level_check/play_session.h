@@ -39,8 +39,8 @@ class PlaySession {
   PlaySession(const PlaySession&) = delete;
   PlaySession& operator=(const PlaySession&) = delete;
 
-  // Boots the game and waits until the level is loaded (everything as built); false with `error`
-  // set when it never gets there.
+  // Boots the game (again, after a win) and waits until the level is loaded, everything as
+  // built; false with `error` set when it never gets there.
   bool Start(std::string& error);
   // Lets the character come to rest before the first route.
   void Settle();

@@ -169,6 +169,14 @@ void PlaySession::Drag(HandController* hand, const std::function<Vec2()>& target
   }
   input->Release(screen(target()));
   Frame();
+  if (std::getenv("LC_DEBUG2")) {
+    Level* lv = level();
+    for (int i = 0; i < 12 && lv && lv->player; ++i) {
+      Vec2 b = lv->player->GetBodyPos();
+      std::fprintf(stderr, "  t+%.1f body %.2f,%.2f\n", i * 0.1, b.x, b.y);
+      for (int f = 0; f < 6; ++f) Frame();
+    }
+  }
 }
 
 void PlaySession::Move(const PlayStep& step) {

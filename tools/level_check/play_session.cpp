@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/game_host.h"
 #include "app/screen_mapping.h"
@@ -169,14 +167,6 @@ void PlaySession::Drag(HandController* hand, const std::function<Vec2()>& target
   }
   input->Release(screen(target()));
   Frame();
-  if (std::getenv("LC_DEBUG2")) {
-    Level* lv = level();
-    for (int i = 0; i < 12 && lv && lv->player; ++i) {
-      Vec2 b = lv->player->GetBodyPos();
-      std::fprintf(stderr, "  t+%.1f body %.2f,%.2f\n", i * 0.1, b.x, b.y);
-      for (int f = 0; f < 6; ++f) Frame();
-    }
-  }
 }
 
 void PlaySession::Move(const PlayStep& step) {
@@ -211,14 +201,6 @@ Outcome PlaySession::Play(const std::vector<PlayStep>& steps) {
   }
   WaitFor(kDecisionWait, true);
   Outcome result = outcome_;
-  if (std::getenv("LC_DEBUG")) {
-    Level* lv = level();
-    Vec2 b = lv && lv->player ? lv->player->GetBodyPos() : Vec2{};
-    std::fprintf(stderr, "play %zu steps (last hand %d to %d off %.1f,%.1f) -> %d body %.2f,%.2f\n", steps.size(),
-                 steps.empty() ? -1 : static_cast<int>(steps.back().hand), steps.empty() ? 0 : steps.back().to,
-                 steps.empty() ? 0.f : steps.back().dropOffset.x, steps.empty() ? 0.f : steps.back().dropOffset.y,
-                 static_cast<int>(result), b.x, b.y);
-  }
   const int loadsBefore = loads_;
   if (result == Outcome::Win) {
     over_ = true;  // the win popup is up: this session has played its last route

@@ -82,19 +82,26 @@ class PlayCheck : public ::testing::Test {
 TEST_F(PlayCheck, EachBrokenFixtureIsRejectedWithTheLineThatNamesItsFault) {
   struct Case {
     const char* level;
-    const char* line;  // the start of the expected problem line
+    const char* line;     // the start of the expected problem line
+    const char* fewest;   // the fewest-moves line
   } cases[] = {
-      {"Levels/level_1", "Levels/level_1.json: Level: finishPos: letting go of the left hand"},
+      // Letting go after the first hint move lands the body on the island; and with the right hand
+      // on a gold ring from the start, one move of the left hand wins.
+      {"Levels/level_1", "Levels/level_1.json: Level: finishPos: letting go of the left hand",
+       "Levels/level_1: fewest moves 1 (hints 2)"},
       {"Levels/level_2",
        "Levels/level_2.json: Level: listLineHint: 2 moves win (left -> Nodes/Finish3, right -> Nodes/Finish4), fewer than "
-       "the 4 hint lines"},
-      {"Levels/level_3", "Levels/level_3.json: Nodes/Corner: position: under the HUD's buttonBack"},
+       "the 4 hint lines",
+       "Levels/level_2: fewest moves 2 (hints 4)"},
+      {"Levels/level_3", "Levels/level_3.json: Nodes/Corner: position: under the HUD's buttonBack",
+       "Levels/level_3: fewest moves 2 (hints 2)"},
   };
   for (const auto& c : cases) {
     auto report = level_check::CheckPlay(Roots(), c.level);
     auto hit = std::find_if(report.problems.begin(), report.problems.end(),
                             [&c](const std::string& p) { return p.rfind(c.line, 0) == 0; });
     EXPECT_NE(hit, report.problems.end()) << c.level << " gave:\n" << ::testing::PrintToString(report.problems);
+    EXPECT_EQ(level_check::FewestMovesLine(c.level, report), c.fewest);
   }
 }
 

@@ -110,6 +110,10 @@ std::string Where(size_t afterHints) {
 
 void CheckHud(const PlaySession& session, const Level& level, const std::string& file, std::vector<std::string>& out) {
   auto areas = session.HudAreas();
+  if (areas.empty()) {
+    out.push_back(file + ": Level: play: no HUD buttons or title on screen: nothing could be checked under them");
+    return;
+  }
   auto under = [&areas](Vec2 lo, Vec2 hi) -> const PlaySession::HudArea* {
     for (const auto& a : areas)
       if (lo.x < a.world.x + a.world.width && hi.x > a.world.x && lo.y < a.world.y + a.world.height && hi.y > a.world.y)
@@ -147,6 +151,101 @@ void CheckHud(const PlaySession& session, const Level& level, const std::string&
   }
 }
 
+// The three play checks on one level, in one session of the game.
+class LevelPlay {
+ public:
+  LevelPlay(PlaySession& session, Board board, std::vector<PlayStep> hints, std::string file, PlayReport& report)
+      : session_(session), board_(std::move(board)), hints_(std::move(hints)), file_(std::move(file)), report_(report) {}
+
+  void Run() {
+    if (!CheckDrops() || !CheckShorterRoutes() || !Fresh()) return;
+    Outcome played = session_.Play(hints_);
+    if (played == Outcome::Win) {
+      if (!report_.fewestMoves) report_.fewestMoves = report_.hints;
+    } else {
+      Problem("Level: listLineHint: played in the game, the hint moves " +
+              std::string(played == Outcome::Lose ? "lose the level" : "leave it undecided") + ": the hints must win");
+    }
+  }
+
+ private:
+  void Problem(const std::string& line) { report_.problems.push_back(file_ + ": " + line); }
+  void Shorter(int moves) {
+    if (!report_.fewestMoves || *report_.fewestMoves > moves) report_.fewestMoves = moves;
+  }
+
+  // A win leaves the win popup up: the next route starts in a fresh game.
+  bool Fresh() {
+    if (!session_.over()) return true;
+    std::string error;
+    if (!session_.Start(error)) {
+      Problem("Level: play: " + error);
+      return false;
+    }
+    session_.Settle();
+    return true;
+  }
+
+  // After a route that did not win, the level must be back for the next one.
+  bool Reloaded() {
+    if (!session_.over()) return true;
+    Problem("Level: play: the level did not reload after a lost route");
+    return false;
+  }
+
+  // Either hand let go, at the start and after each hint move but the last; the first drop that
+  // wins is named. False when the session broke down.
+  bool CheckDrops() {
+    int held[2] = {board_.held[0], board_.held[1]};
+    for (size_t k = 0; k < hints_.size(); ++k) {
+      for (Hand hand : {Hand::Left, Hand::Right})
+        for (int dir = 0; dir < 8; ++dir) {
+          if (HintIsDrop(hints_[k], hand, dir)) continue;
+          const BoardNode& home = board_.nodes[static_cast<size_t>(held[static_cast<int>(hand)])];
+          auto offset = DropOffset(board_, home.pos, dir);
+          if (!offset) continue;
+          std::vector<PlayStep> steps(hints_.begin(), hints_.begin() + static_cast<long>(k));
+          steps.push_back({hand, -1, *offset});
+          if (session_.Play(steps) == Outcome::Win) {
+            Shorter(static_cast<int>(k) + 1);  // letting go is a move too
+            Problem("Level: finishPos: letting go of the " + std::string(HandName(hand)) + " hand " +
+                    Fmt(std::hypot(offset->x, offset->y)) + " " + kDirections[dir] + " of " + home.name + " " + Where(k) +
+                    " wins: a plain drop must not reach the finish");
+            return true;
+          }
+          if (!Reloaded()) return false;
+        }
+      if (hints_[k].to >= 0) held[static_cast<int>(hints_[k].hand)] = hints_[k].to;
+    }
+    return true;
+  }
+
+  // Every shorter route the board allows onto two Finish nodes, played for real, shortest first;
+  // the first that wins is named.
+  bool CheckShorterRoutes() {
+    for (const Route& route : RoutesToFinish(board_, report_.hints)) {
+      if (!Fresh()) return false;
+      std::vector<PlayStep> steps;
+      for (const auto& m : route) steps.push_back({m.hand, m.to, {}});
+      if (session_.Play(steps) == Outcome::Win) {
+        Shorter(static_cast<int>(route.size()));
+        Problem("Level: listLineHint: " + std::to_string(route.size()) + " move" + (route.size() == 1 ? "" : "s") +
+                " win (" + Describe(board_, route) + "), fewer than the " + std::to_string(report_.hints) +
+                " hint lines: the hints must be the shortest way");
+        return true;
+      }
+      if (!Reloaded()) return false;
+    }
+    return true;
+  }
+
+  PlaySession& session_;
+  const Board board_;
+  const std::vector<PlayStep> hints_;
+  const std::string file_;
+  PlayReport& report_;
+};
+
 }  // namespace
 
 PlayReport CheckPlay(const std::vector<fs::path>& roots, const std::string& levelPath) {
@@ -163,80 +262,15 @@ PlayReport CheckPlay(const std::vector<fs::path>& roots, const std::string& leve
     report.problems.push_back(file + ": Level: play: " + error);
     return report;
   }
+  // Everything as built: a moving ring has not moved yet.
   Level* level = session.level();
-  const Board board = session.board();
+  Board board = session.board();
   CheckHud(session, *level, file, report.problems);
   auto hints = HintSteps(*level, board);
   if (!hints || board.held[0] < 0 || board.held[1] < 0) return report;  // the board checks have named why
-  session.Settle();
   report.hints = static_cast<int>(hints->size());
-  const auto& h = *hints;
-  // A win leaves the win popup up: the next check starts from a fresh game.
-  auto fresh = [&]() {
-    if (!session.over()) return true;
-    if (session.Start(error)) {
-      session.Settle();
-      return true;
-    }
-    report.problems.push_back(file + ": Level: play: " + error);
-    return false;
-  };
-  const std::string reloadFailed = file + ": Level: play: the level did not reload after a lost route";
-
-  // Letting go of either hand, at the start and after each hint move but the last; the first
-  // drop that wins is named.
-  int held[2] = {board.held[0], board.held[1]};
-  bool dropWon = false;
-  for (size_t k = 0; k < h.size() && !dropWon; ++k) {
-    for (Hand hand : {Hand::Left, Hand::Right})
-      for (int dir = 0; dir < 8 && !dropWon; ++dir) {
-        if (HintIsDrop(h[k], hand, dir)) continue;
-        const BoardNode& home = board.nodes[static_cast<size_t>(held[static_cast<int>(hand)])];
-        auto offset = DropOffset(board, home.pos, dir);
-        if (!offset) continue;
-        std::vector<PlayStep> steps(h.begin(), h.begin() + static_cast<long>(k));
-        steps.push_back({hand, -1, *offset});
-        if (session.Play(steps) == Outcome::Win) {
-          dropWon = true;
-          report.problems.push_back(file + ": Level: finishPos: letting go of the " + std::string(HandName(hand)) +
-                                    " hand " + Fmt(std::hypot(offset->x, offset->y)) + " " + kDirections[dir] + " of " +
-                                    home.name + " " + Where(k) + " wins: a plain drop must not reach the finish");
-        } else if (session.over()) {
-          report.problems.push_back(reloadFailed);
-          return report;
-        }
-      }
-    if (h[k].to >= 0) held[static_cast<int>(h[k].hand)] = h[k].to;
-  }
-
-  // Every shorter route the board allows onto two Finish nodes, played for real, shortest first.
-  for (const Route& route : RoutesToFinish(board, report.hints)) {
-    if (!fresh()) return report;
-    std::vector<PlayStep> steps;
-    for (const auto& m : route) steps.push_back({m.hand, m.to, {}});
-    if (session.Play(steps) == Outcome::Win) {
-      report.fewestMoves = static_cast<int>(route.size());
-      report.problems.push_back(file + ": Level: listLineHint: " + std::to_string(route.size()) + " move" +
-                                (route.size() == 1 ? "" : "s") + " win (" + Describe(board, route) + "), fewer than the " +
-                                std::to_string(report.hints) + " hint lines: the hints must be the shortest way");
-      break;
-    }
-    if (session.over()) {
-      report.problems.push_back(reloadFailed);
-      return report;
-    }
-  }
-
-  // Last, the hints themselves.
-  if (!fresh()) return report;
-  Outcome hintsPlayed = session.Play(h);
-  if (hintsPlayed == Outcome::Win) {
-    if (!report.fewestMoves) report.fewestMoves = report.hints;
-  } else {
-    report.problems.push_back(file + ": Level: listLineHint: played in the game, the hint moves " +
-                              (hintsPlayed == Outcome::Lose ? "lose the level" : "leave it undecided") +
-                              ": the hints must win");
-  }
+  session.Settle();
+  LevelPlay(session, std::move(board), std::move(*hints), file, report).Run();
   return report;
 }
 

@@ -5,10 +5,6 @@
 
 namespace level_check {
 
-namespace {
-constexpr float kOtherHandSlack = 0.8f;  // the board's drop-target rule: armLength + this of the other hand
-}
-
 bool CanMove(const Board& board, const int held[2], BoardMove move) {
   const int n = static_cast<int>(board.nodes.size());
   const int self = static_cast<int>(move.hand);

@@ -11,6 +11,9 @@
 
 namespace level_check {
 
+// The board's drop-target rule: a node is taken only closer than armLength + this to the other hand.
+inline constexpr float kOtherHandSlack = 0.8f;
+
 enum class Hand { Left = 0, Right = 1 };
 
 struct BoardNode {

@@ -34,7 +34,6 @@ constexpr double kReachWait = 4.0;     // a moving ring may have to come back in
 constexpr double kDecisionWait = 8.0;  // the win check or the fall, then the verdict
 constexpr double kReloadWait = 5.0;
 constexpr float kReachMargin = 0.2f;   // a moving target is taken only when safely in reach
-constexpr float kOtherHandSlack = 0.8f;
 // The reference portrait screen is 1080 x 1920; a surface of a tenth of it maps the HUD onto the
 // world exactly as the reference does (the canvas matches height, the camera sizes by height).
 constexpr int kSurfaceWidth = 108, kSurfaceHeight = 192;

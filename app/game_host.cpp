@@ -77,7 +77,9 @@ bool GameHost::Start(bool headless, std::string& error) {
   }
 
   std::vector<std::filesystem::path> roots;
-  if (!options_.assetsDir.empty()) {
+  if (!options_.assetRoots.empty()) {
+    roots.assign(options_.assetRoots.begin(), options_.assetRoots.end());
+  } else if (!options_.assetsDir.empty()) {
     roots.emplace_back(options_.assetsDir);
     if (const char* g = std::getenv("LR_GENERATED_ASSETS"); g && *g) roots.emplace_back(g);
   } else {

@@ -16,6 +16,7 @@ struct Options {
   bool headless = false;
   std::string dataDir;    // empty: the platform's app data folder
   std::string assetsDir;  // empty: ./assets (or $LR_ASSETS)
+  std::vector<std::string> assetRoots;  // set by tools: every asset folder in search order (wins over assetsDir)
   unsigned long long seed = 1;
   std::optional<int> level;
   std::string scriptFile;

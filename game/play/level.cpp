@@ -115,6 +115,9 @@ Node* Level::GetSelectedNode(int nodeId) {
     float d1 = engine::Vec2::Distance(np, hm);
     if (!(d1 < best)) continue;
     if (other && !(engine::Vec2::Distance(np, Planar(other)) < reach + kOtherHandSlack)) continue;
+    // The other hand's node is never a target, even a start node whose `hasHand` is still false
+    // because no hand has travelled to it yet.
+    if (other && other->currentNode.get() == n) continue;
     if (n->hasHand && n->nodeId != nodeId) continue;
     chosen = n;
     best = d1;

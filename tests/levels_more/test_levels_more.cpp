@@ -151,13 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, LevelWin,
     ::testing::Values(
         LevelCase{4, {{0, 1.0, {}}, {1, 2.4, {}}, {2, 3.8, {}}}},
-        // The rail ring waits at its start until 2 s, then travels right at 1.25 a second: at 4.4 s
-        // it is 3 along, at (1.5, 1.2), carrying the right hand.
-        LevelCase{5, {{0, 1.0, {}}, {1, 2.4, {}}, {2, 4.4, std::vector<double>{1.5, 1.2}}}},
-        LevelCase{6, {{0, 1.0, {}}, {1, 2.4, {}}, {2, 3.8, {}}, {3, 5.2, {}}}},
-        LevelCase{7, {{0, 1.0, {}}, {1, 2.4, {}}, {2, 3.8, {}}, {3, 5.2, {}}}},
-        LevelCase{8, {{0, 1.0, {}}, {1, 2.4, {}}, {2, 3.8, {}}, {3, 5.2, {}}}},
-        LevelCase{9, {{0, 1.0, {}}, {1, 2.4, {}}, {2, 3.8, {}}, {3, 5.2, {}}, {4, 6.6, {}}}},
+        // The rail ring waits at its start until 2 s, then travels left at 1.25 a second: at 4.4 s
+        // it is 3 along, at (0.8, -1.4), carrying the right hand.
+        LevelCase{5, {{0, 1.0, {}}, {1, 2.4, {}}, {2, 4.4, std::vector<double>{0.8, -1.4}}}},
+        LevelCase{6, {{0, 1.0, {}}, {1, 2.4, {}}, {2, 3.8, {}}}},
+        LevelCase{7, {{0, 1.0, {}}, {1, 2.4, {}}, {2, 3.8, {}}}},
+        LevelCase{8, {{0, 1.0, {}}, {1, 2.4, {}}}},
+        LevelCase{9, {{0, 1.0, {}}, {1, 2.4, {}}, {2, 3.8, {}}}},
         // The swing passes its centre, where the hint ends, every 2 s: released there at 2 s and
         // taken from there again at 4 s.
         LevelCase{10, {{0, 1.4, {}}, {1, 2.6, {}}, {2, 4.0, {}}}}),

@@ -35,6 +35,7 @@
 #include "game/flow/boot.h"
 #include "game/state/skin_types.h"
 #include "game/support/runtime.h"
+#include "tools/level_check/board_search.h"
 
 namespace level_check {
 
@@ -45,7 +46,6 @@ using engine::Vec2;
 namespace {
 
 // The board rules the checks mirror (the level board's drop-target and stretch rules).
-constexpr float kOtherHandSlack = 0.8f;  // a node is a drop target within armLength + this of the other hand
 constexpr float kRelaxedMargin = 0.7f;   // hands further apart than armLength - this strain at rest
 constexpr float kWinDistance = PlayerController::kWinDistance;
 constexpr float kOnNode = 0.5f;          // a hint end this close to a node names that node

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/play/game_controller.h"
 #include "game/services/bridge.h"
 #include "game/support/registered.h"
@@ -76,13 +77,9 @@ void LoadingScreen::Start() {
 
 void LoadingScreen::Run(std::function<void()> onComplete) {
   engine::Handle<LoadingScreen> self = this;
-  engine::Handle<engine::ui::Image> bar = slider;
+  if (auto* bar = slider.get()) bar->fillAmount = 0;
   // Fast at first, then slowing towards full: the bar's curve.
-  game::Tweens()
-      .Float(self, 0, 1, duration,
-             [bar](float v) {
-               if (auto* b = bar.get()) b->fillAmount = v;
-             })
+  engine::ui::DoFillAmount(game::Tweens(), slider.get(), 1, duration)
       .SetEase(engine::Ease::OutQuad)
       .OnComplete([self, onComplete] {
         if (auto* b = Bridge::Instance()) b->ShowAppOpenAd(true);

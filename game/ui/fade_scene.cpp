@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/support/runtime.h"
 
 void FadeScene::Fade(std::function<void()> callback) {
@@ -20,16 +21,9 @@ void FadeScene::Fade(std::function<void()> callback) {
 
 void FadeScene::FadeSpriteRenderer(engine::ui::Image* image, float duration, bool fadeIn,
                                    std::function<void()> action) {
-  engine::Handle<engine::ui::Image> h = image;
-  engine::Color c = image ? image->color : engine::Color::White();
-  float from = fadeIn ? 0.0f : 1.0f;
-  float to = fadeIn ? 1.0f : 0.0f;
+  if (image) image->SetAlpha(fadeIn ? 0.0f : 1.0f);
   // Real time: the flash goes on while a popup has stopped game time.
-  game::Tweens()
-      .Float(nullptr, from, to, duration,
-             [h, c](float v) {
-               if (auto* i = h.get()) i->color = {c.r, c.g, c.b, v};
-             })
+  engine::ui::DoFade(game::Tweens(), image, fadeIn ? 1.0f : 0.0f, duration)
       .SetEase(engine::Ease::Linear)
       .SetUpdate(true)
       .OnComplete([action] {

@@ -52,6 +52,11 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   world_->OnComponentAdded(raw);
+  // Added to an object on its way out (by a teardown hook, say): it goes with the object, silently.
+  if (pendingDestroy_) {
+    raw->pendingDestroy_ = true;
+    return raw;
+  }
   if (activeInHierarchy_) {
     raw->awoken_ = true;
     raw->Awake();

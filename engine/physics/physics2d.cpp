@@ -329,6 +329,25 @@ void Physics2D::OnObjectDestroyed(GameObject* go) {
   }
 }
 
+void Physics2D::OnDestroyRequested(Object* object) {
+  // Handles: removing shapes reports trigger exits, whose hooks may change the tree.
+  std::vector<Handle<Collider2D>> colliders;
+  if (auto* c = dynamic_cast<Collider2D*>(object)) {
+    colliders.emplace_back(c);
+  } else if (auto* root = dynamic_cast<GameObject*>(object)) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      for (auto& comp : g->components())
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get())) colliders.emplace_back(c);
+      for (GameObject* child : g->children()) stack.push_back(child);
+    }
+  }
+  for (auto& h : colliders)
+    if (Collider2D* c = h.get()) c->Remove();
+}
+
 bool Physics2D::ShouldCollide(const Collider2D& a, const Collider2D& b) const {
   int la = a.gameObject()->layer(), lb = b.gameObject()->layer();
   if (ValidLayer(la) && ValidLayer(lb) && !((impl_->layerCollides[la] >> lb) & 1u)) return false;

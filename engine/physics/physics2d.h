@@ -44,6 +44,9 @@ class Physics2D final : public System {
   int order() const override { return kOrder; }
   void FixedStep(float dt) override;
   void OnObjectDestroyed(GameObject* go) override;
+  // A collider whose destroy is requested (or any collider of a destroyed object) leaves the
+  // Box2D world at once, so later steps of the same frame do not see it.
+  void OnDestroyRequested(Object* object) override;
 
   Vec2 gravity() const;
   void SetGravity(Vec2 gravity);  // default (0, -9.81)

@@ -241,6 +241,47 @@ TEST_F(Lifecycle, TeardownHooksMayAddComponentsAndObjects) {
     }
 }
 
+TEST_F(Lifecycle, TeardownHooksMayRemoveComponentsAndObjectsAtOnce) {
+  // A disable hook of the dying object removes a sibling component or its child object outright;
+  // what is gone gets its hooks once, from the removal, and the pass goes on with the rest.
+  struct Case {
+    const char* what;
+    std::function<void(GameObject*)> action;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"a sibling component",
+       [](GameObject* go) {
+         for (auto& c : go->components())
+           if (auto* r = dynamic_cast<Recorder*>(c.get()); r && r->id == "b") {
+             go->world().DestroyImmediate(r);
+             return;
+           }
+       },
+       {"a.OnDisable", "b.OnDisable", "b.OnDestroy", "c.OnDisable", "a.OnDestroy", "c.OnDestroy"}},
+      {"the child object",
+       [](GameObject* go) { go->world().DestroyImmediate(go->FindChild("child")); },
+       {"a.OnDisable", "c.OnDisable", "c.OnDestroy", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    auto* go = w.CreateGameObject("dying");
+    Add(go, "a");
+    go->AddComponent<TeardownAction>()->action = c.action;
+    Add(go, "b");
+    Add(w.CreateGameObject("child", go), "c");
+    w.Step(1.0 / 60);
+    calls.clear();
+    w.Destroy(go);
+    w.Step(1.0 / 60);
+    w.Step(1.0 / 60);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_TRUE(w.roots().empty());
+    calls.clear();
+  }
+}
+
 TEST_F(Lifecycle, NeverActivatedComponentGetsNoDestroyHook) {
   {
     World w;

@@ -137,6 +137,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     transform_.SetLocalScale({safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)});
   }
   RefreshActive();
+  // Moved into a tree on its way out: out of play with it from now on.
+  if (newParent && newParent->pendingDestroy_ && !pendingDestroy_) world_->Destroy(this);
 }
 
 std::unique_ptr<GameObject> GameObject::RemoveChild(GameObject* child) {

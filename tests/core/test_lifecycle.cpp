@@ -190,8 +190,9 @@ struct TeardownAction : Component {
 };
 
 TEST_F(Lifecycle, TeardownHooksMayAddComponentsAndObjects) {
-  // Whatever a teardown hook adds to the dying tree goes with it, silently; what it makes
-  // elsewhere lives on. Enough components are added to move the object's list in memory.
+  // Whatever a teardown hook adds to the dying tree goes with it, silently; a live object it
+  // moves in gets its own teardown hooks; what it makes elsewhere lives on. Enough components
+  // are added to move the object's list in memory.
   struct Case {
     const char* what;
     std::function<void(GameObject*)> action;
@@ -216,6 +217,14 @@ TEST_F(Lifecycle, TeardownHooksMayAddComponentsAndObjects) {
          go->world().CreateGameObject("spawned")->AddComponent<Recorder>();
        },
        {"root.Awake", "root.OnEnable", "root.Start", "root.FixedUpdate", "root.Update", "root.LateUpdate"}},
+      {"a live object moved under the dying one",
+       [](GameObject* go) {
+         g_nextId = "moved";
+         GameObject* other = go->world().CreateGameObject("moved");
+         other->AddComponent<Recorder>();
+         other->SetParent(go);
+       },
+       {"moved.Awake", "moved.OnEnable", "moved.OnDisable", "moved.OnDestroy"}},
   };
   for (bool fromDisable : {true, false})
     for (const Case& c : cases) {

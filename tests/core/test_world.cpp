@@ -60,7 +60,7 @@ TEST(Frame, AfterAStallFixedTimeKeepsUpWithGameTime) {
     double stall;
     float timeScale;
   };
-  const Case cases[] = {{0.1, 1}, {0.2, 1}, {1.0 / 3, 1}, {5.0, 1}, {5.0, 0.5f}, {5.0, 2}};
+  const Case cases[] = {{0.1, 1}, {0.2, 1}, {1.0 / 3, 1}, {5.0, 1}, {5.0, 0.5f}, {5.0, 2}, {5.0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("stall " + std::to_string(c.stall) + " s at time scale " + std::to_string(c.timeScale));
     World w;

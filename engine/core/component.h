@@ -56,6 +56,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool destroyCalled_ = false; // OnDestroy ran
   size_t worldIndex_ = 0;      // position in the World's component list
 };
 

@@ -35,6 +35,9 @@ class System : public Service {
   virtual void EndFrame() {}               // after pending destroys (render, audio)
   // An object is about to be destroyed (its components are still there).
   virtual void OnObjectDestroyed(GameObject* /*go*/) {}
+  // World::Destroy was asked for `object` (a GameObject, its subtree included, or a Component):
+  // it is freed at the end of the frame, but is out of play from now on.
+  virtual void OnDestroyRequested(Object* /*object*/) {}
 };
 
 // Built-in layer numbers; a game names its own layers with World::DefineLayer.
@@ -53,8 +56,9 @@ class World {
 
   // --- scene tree ---
   GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
-  // Deferred to the end of the frame (or of the current fixed step's dispatch); handles stay
-  // valid until then. Destroying a GameObject destroys its children.
+  // Deferred to the end of the frame; handles stay valid until then, but the object is out of
+  // play at once: its tweens go quiet, its colliders leave the physics world, it gets no more
+  // per-frame hooks. Destroying a GameObject destroys its children.
   void Destroy(Object* object);
   // Now. For teardown and tools; never from inside a hook of the object itself.
   void DestroyImmediate(Object* object);

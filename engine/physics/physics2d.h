@@ -23,6 +23,7 @@ namespace engine {
 
 struct BodyLink;
 class FrameCache;
+class Joint2D;
 
 class Physics2D final : public System {
  public:
@@ -44,6 +45,10 @@ class Physics2D final : public System {
   int order() const override { return kOrder; }
   void FixedStep(float dt) override;
   void OnObjectDestroyed(GameObject* go) override;
+  // A collider, joint or body whose destroy is requested (or any of a destroyed object's) leaves
+  // the Box2D world at once, so later steps of the same frame do not see it: colliders lose their
+  // shapes, joints on it or connected to its body let go.
+  void OnDestroyRequested(Object* object) override;
 
   Vec2 gravity() const;
   void SetGravity(Vec2 gravity);  // default (0, -9.81)
@@ -98,6 +103,8 @@ class Physics2D final : public System {
   // `report` is false (the collider is being freed and nobody may hear of it any more).
   void OnColliderRemoved(Collider2D* c, bool report = true);
   void OnColliderDestroyed(Collider2D* c);  // and forget its ignore pairs
+  // The joints that hold `rb`'s body: its own and those of bodies connected to it.
+  static void CollectJoints(Rigidbody2D* rb, std::vector<Handle<Joint2D>>& out);
   void ListTrigger(Collider2D* c, bool listed);
 
   // Step parts.

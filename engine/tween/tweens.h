@@ -13,8 +13,8 @@
 // 60th frame. Passing the end within a frame lands exactly on the end value; in a looped tween
 // the surplus carries into the next loop. A zero-duration tween finishes on its first update.
 //
-// Lifetime. Targets and owners are weak handles: once one reads empty, its tween dies quietly
-// with no further callback. Callbacks may kill any tween (KillAll included), start tweens and
+// Lifetime. Targets and owners are weak handles: once one reads empty, or its destroy has been
+// requested (of it or of an object above it), its tween dies quietly with no further callback. Callbacks may kill any tween (KillAll included), start tweens and
 // destroy objects; a killed tween gets no further callback.
 #pragma once
 

@@ -119,7 +119,9 @@ void GameManager::ChangThemeType(ThemeType theme) {
 
 void GameManager::OpenVibrate(bool IsOpen) { LocalStore::VibrateEnable(IsOpen); }
 
-void GameManager::Register(Event_e e, EventCallback callback) { _handle[e].push_back(std::move(callback)); }
+void GameManager::Register(Event_e e, EventCallback callback) {
+  _handle[e].push_back({_nextListener++, std::move(callback)});
+}
 
 void GameManager::UnRegister(Event_e e, const EventCallback& callback) {
   auto it = _handle.find(e);
@@ -127,18 +129,32 @@ void GameManager::UnRegister(Event_e e, const EventCallback& callback) {
   auto& list = it->second;
   // The most recent matching registration goes; the key stays, possibly with an empty list.
   for (auto r = list.rbegin(); r != list.rend(); ++r)
-    if (r->Matches(callback)) {
+    if (r->callback.Matches(callback)) {
       list.erase(std::next(r).base());
       return;
     }
 }
 
+bool GameManager::StillRegistered(Event_e e, uint64_t id) {
+  auto it = _handle.find(e);
+  if (it == _handle.end()) return false;
+  for (const Listener& l : it->second)
+    if (l.id == id) return true;
+  return false;
+}
+
 void GameManager::Raise(Event_e e, const std::any& param) {
   auto it = _handle.find(e);
-  if (it == _handle.end() || it->second.empty()) return;
-  // A handler may register or unregister: call the list as it was when the event was raised.
-  auto callbacks = it->second;
-  for (const auto& cb : callbacks) cb(param);
+  if (it == _handle.end()) return;
+  std::erase_if(it->second, [](const Listener& l) { return l.callback.OwnerGone(); });
+  if (it->second.empty()) return;
+  // Handlers may register or unregister: call the list as it was when the event was raised,
+  // less what an earlier handler of this call took out.
+  const std::vector<Listener> listeners = it->second;
+  for (const Listener& l : listeners) {
+    if (l.callback.OwnerLeaving() || !StillRegistered(e, l.id)) continue;
+    l.callback(param);
+  }
 }
 
 void GameManager::ResetForTests() {
@@ -153,6 +169,7 @@ void GameManager::ResetForTests() {
   themeType = ThemeType::None;
   CurrentLevel = BiggestPlayLevel = Coin = Hint = 0;
   _handle.clear();
+  _nextListener = 1;
 }
 
 std::string GameManager::GetSpriteHandTypeNormal(HandType t) const { return SkinCatalogue::GetSpriteHandTypeNormal(t); }

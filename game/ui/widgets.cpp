@@ -75,6 +75,11 @@ void BaseButton::OnPointerUp(const engine::ui::PointerEventData& e) {
   engine::ui::Button::OnPointerUp(e);
 }
 
+void BaseButton::OnDisable() {
+  if (LocksBoard()) SetLock(this, false);
+  engine::ui::Button::OnDisable();
+}
+
 void BaseButton::OnPointerClick(const engine::ui::PointerEventData&) {
   if (isAnimRun || !IsInteractable()) return;
   if (isEffect) {

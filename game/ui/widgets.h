@@ -44,6 +44,7 @@ class BaseButton : public engine::ui::Button {
 
   void OnPointerDown(const engine::ui::PointerEventData& e) override;
   void OnPointerUp(const engine::ui::PointerEventData& e) override;
+  void OnDisable() override;  // a button hidden mid-press gets no release: its hold ends here
   void OnPointerClick(const engine::ui::PointerEventData& e) override;
 
  protected:

@@ -88,7 +88,11 @@ TEST_F(WidgetTest, APopupAndAHeldButtonEachHoldTheLockUntilTheirOwnRelease) {
   EXPECT_FALSE(controller->IsLockHande);
 }
 
-TEST_F(WidgetTest, AHolderDestroyedWithoutItsReleaseStopsLocking) {
+TEST_F(WidgetTest, AButtonHiddenOrDestroyedMidPressStopsLocking) {
+  auto* hidden = MakeButton<BaseButton>("hidden");
+  hidden->OnPointerDown(tap);
+  hidden->gameObject()->SetActive(false);  // no release will come
+  EXPECT_FALSE(controller->IsLockHande);
   auto* b = MakeButton<BaseButton>("btn");
   b->OnPointerDown(tap);
   EXPECT_TRUE(controller->IsLockHande);

@@ -247,6 +247,17 @@ void PlayerController::UnBodyInPact() { SetActive(eletric.get(), false); }
 
 // --- head ---
 
+std::vector<std::string> PlayerController::HeadAnimationNames() {
+  std::vector<std::string> names;
+  for (FolowState s : {FolowState::Normal, FolowState::UpLeft, FolowState::DownLeft, FolowState::UpRight,
+                       FolowState::DownRight})
+    names.push_back(std::string("z-04") + HeadSuffix(s));
+  names.emplace_back(kHeadStrain);
+  names.emplace_back(kHeadLimit);
+  for (int i = 1; i <= kHeadFalls; ++i) names.push_back(kHeadFallPrefix + std::to_string(i));
+  return names;
+}
+
 std::string PlayerController::GetHeadAnimnationName() const { return std::string("z-04") + HeadSuffix(folowState); }
 
 void PlayerController::PlayHead(const std::string& name, bool loop) {

@@ -72,9 +72,9 @@ void Level::ShowMax(int state) {
   p->SetReadHand(true);
   p->HeadRing(true);
   if (want == FolowState::Max1) {
-    p->PlayHead("z-lose-max3", true);
+    p->PlayHead(PlayerController::kHeadStrain, true);
   } else {
-    p->PlayHead("z-lose-max4", true);
+    p->PlayHead(PlayerController::kHeadLimit, true);
     SoundManager::PlayEffect("sfx_keo_tay_dau_" + std::to_string(world().random().Range(1, 3)));
   }
 }
@@ -220,7 +220,9 @@ void Level::StretchCheck() {
     tornOff_ = true;
     auto* gc = GameController::Get();
     if (gc) gc->IsEnding = true;
-    p->PlayHead("z-roi" + std::to_string(world().random().Range(1, 5)), false);
+    p->PlayHead(PlayerController::kHeadFallPrefix +
+                    std::to_string(world().random().Range(1, PlayerController::kHeadFalls + 1)),
+                false);
     p->SetKimanticAll(false, 5);
     game::Tweens().DelayedCall(2.0f, [] {
       if (auto* c = GameController::Get()) c->OnEndGame(false);

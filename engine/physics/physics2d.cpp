@@ -307,6 +307,7 @@ void Physics2D::WriteBack() {
 void Physics2D::FixedStep(float dt) {
   if (dt <= 0) return;
   SyncTransforms();
+  if (interpolate_) RememberPreviousPoses();
   ApplyMoves(dt);
   impl_->began.clear();
   impl_->world->Step(dt, std::max(1, velocityIterations), std::max(1, positionIterations));

@@ -121,6 +121,7 @@ bool GameHost::Start(bool headless, std::string& error) {
     // The window's reasons are whole lines ("no display to open a window on ..."); the surface's
     // need saying what failed.
     if (headless) error = "cannot open the headless surface: " + error;
+    windowFailed_ = !headless;
     return false;
   }
   // After the window: a run that has none ends before it touches the sound device.

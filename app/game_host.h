@@ -40,6 +40,8 @@ class GameHost {
   bool SaveScreenshot(const std::string& file, std::string& error);
   // The window in window mode (null headless).
   engine::Window* window() const { return window_; }
+  // Start failed because no window could be opened (no display).
+  bool windowFailed() const { return windowFailed_; }
 
   static std::filesystem::path DefaultDataDir();
   static std::vector<std::filesystem::path> DefaultAssetRoots();
@@ -51,6 +53,7 @@ class GameHost {
   engine::Window* window_ = nullptr;
   bool sandbox_ = false;
   bool suspended_ = false;
+  bool windowFailed_ = false;
   std::unique_ptr<engine::World> world_;
   std::ofstream trace_;
 };

@@ -17,7 +17,7 @@ int RunWindow(const Options& options) {
   std::string error;
   if (!host.Start(false, error)) {
     std::fprintf(stderr, "longreach: %s\n", error.c_str());
-    return 1;
+    return host.windowFailed() ? 1 : 2;
   }
   engine::World& world = host.world();
   engine::Window& window = *host.window();

@@ -101,8 +101,6 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
   }
   w->software_ = options.drawing == Options::Drawing::Software ||
                  (options.drawing == Options::Drawing::Auto && NoGraphicsDevice());
-  // The software renderer must not reach the window through an OpenGL framebuffer either.
-  if (w->software_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) return fail("render: cannot open a window");
@@ -135,6 +133,8 @@ bool Window::MakeRenderer(const Options& options, std::string* error) {
   }
   if (!renderer_) {
     software_ = true;
+    // The software renderer must not reach the window through an OpenGL framebuffer either.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   if (!renderer_) {

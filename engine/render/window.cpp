@@ -118,7 +118,11 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
     if (error) *error = sizeError;
     return nullptr;
   }
-  w->pacer_ = FramePacer(w->refreshRate());
+  // Where the renderer waits for vsync, the pacer sits a little above the refresh rate so it
+  // never costs a refresh; it only stops a driver that ignores vsync from spinning.
+  SDL_RendererInfo info;
+  bool vsync = !w->software_ && SDL_GetRendererInfo(w->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  w->pacer_ = FramePacer(w->refreshRate() * (vsync ? 1.05 : 1.0));
   return w;
 }
 

@@ -102,7 +102,8 @@ MixerDevicePtr MixerAudio::OpenDevice(std::string& why) {
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     why = "cannot open the sound device (" + MixerError() + ")";
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL's audio stays started: stopping it here waits out its device-watching thread (0.1 s
+    // on a machine without a sound card), all of it added to the first frame.
     return nullptr;
   }
   Mix_AllocateChannels(kChannels);

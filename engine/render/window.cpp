@@ -84,10 +84,7 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
   };
   if (options.requireDisplay && NoDisplayToConnectTo()) return noDisplay();
   std::unique_ptr<Window> w(new Window());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    if (options.requireDisplay) return noDisplay();
-    return fail("render: cannot start video");
-  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("render: cannot start video");
   w->videoStarted_ = true;
   if (options.requireDisplay && DriverShowsNothing(SDL_GetCurrentVideoDriver())) return noDisplay();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -205,6 +205,7 @@ void Physics2D::SyncLink(BodyLink& link, FrameCache& frames) {
     link.synced.position = pose.position;
     link.synced.rotation = pose.rotation;
     link.moved = true;
+    link.hasPrevious = false;  // a teleport is drawn where it lands, not swept to
     if (link.rigidbody) link.rigidbody->OnTeleported();
   }
   if (pose.scale != link.synced.scale) {

@@ -1,6 +1,7 @@
 // Bodies drawn between physics steps in a window, and exactly at the physics pose headless.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "app/draw_interpolation.h"
@@ -78,15 +79,26 @@ TEST_F(Glide, WithoutInterpolationDrawingIsThePhysicsPose) {
   EXPECT_EQ(unchanged, 4);  // 50 steps under 60 frames: every sixth frame shows no motion
 }
 
-TEST_F(Glide, ABodyGameCodeMovedIsDrawnWhereItWasPut) {
+TEST_F(Glide, ATeleportedBodyIsDrawnWhereItWasPutNotSweptThere) {
   app::InterpolateBodies(world);
   Run(7);
-  transform->SetPosition({-4, 2, 0});  // as a level reset would, between steps
-  world.Get<engine::RenderSystem>()->RenderFrame();
-  const auto& items = world.Get<engine::RenderSystem>()->lastFrame().items();
-  ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].sprite.transform.tx, -4);
-  EXPECT_EQ(items[0].sprite.transform.ty, 2);
+  const struct {
+    const char* how;
+    std::function<void()> teleport;
+  } ways[] = {
+      {"through its transform", [this] { transform->SetPosition({-4, 2, 0}); }},
+      {"through its body", [this] { body->SetPosition({-4, 2}); }},
+  };
+  for (const auto& way : ways) {
+    way.teleport();  // as a level reset would, between steps
+    world.Get<engine::RenderSystem>()->RenderFrame();
+    const auto& items = world.Get<engine::RenderSystem>()->lastFrame().items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].sprite.transform.tx, -4) << way.how;
+    EXPECT_EQ(items[0].sprite.transform.ty, 2) << way.how;
+    // And from there it glides on, never drawn back towards where it was.
+    for (const Frame& f : Run(4)) EXPECT_GE(f.drawn, -4) << way.how;
+  }
 }
 
 }  // namespace

@@ -244,11 +244,15 @@ void Window::HandleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN:
+      focused_ = true;  // see SDL_MOUSEBUTTONDOWN
       if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
         if (back_) back_();
       break;
     // Touch screens also send mouse events made from the touches; the touches themselves count.
     case SDL_MOUSEBUTTONDOWN:
+      // A press in the window means the player is back, even where no window manager hands the
+      // focus back (a bare X server).
+      focused_ = true;
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
         mouseDown_ = true;
         Pointer(PointerPhase::Press, FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -265,6 +269,7 @@ void Window::HandleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_FINGERDOWN:
+      focused_ = true;
       if (!fingerDown_ && !mouseDown_) {
         fingerDown_ = true;
         finger_ = e.tfinger.fingerId;

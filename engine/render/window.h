@@ -59,7 +59,8 @@ class Window final : public RenderBackend {
   void SetSize(int width, int height);
   // The window's size in screen points.
   PixelSize size() const;
-  // Minimised, hidden or without the focus: play and sound should wait.
+  // Minimised, hidden or without the focus: play and sound should wait. A press or a key in
+  // the window counts as the focus coming back.
   bool away() const { return minimised_ || !focused_; }
   // True when frames are drawn by SDL's software renderer.
   bool softwareDrawing() const { return software_; }

@@ -172,6 +172,30 @@ TEST_F(WindowEvents, FocusAndMinimisingDecideWhetherTheWindowIsAway) {
     Send(windowEvent(steps[i].event));
     EXPECT_EQ(window_->away(), steps[i].away) << "step " << i;
   }
+  // Without a window manager the focus may never be handed back: a press or a key in the
+  // window brings the game back all the same (and still reaches it); a mere hover does not.
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_A;
+  const struct {
+    const char* what;
+    SDL_Event event;
+    bool away;
+  } returns[] = {
+      {"hover", Mouse(SDL_MOUSEMOTION, 10, 10), true},
+      {"click", Mouse(SDL_MOUSEBUTTONDOWN, 10, 10), false},
+      {"key", key, false},
+      {"touch", Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), false},
+  };
+  for (const auto& r : returns) {
+    Send(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    Send(r.event);
+    EXPECT_EQ(window_->away(), r.away) << r.what;
+  }
+  EXPECT_EQ(seen_.back().phase, Phase::Press);
+  Send(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+  EXPECT_TRUE(window_->away());  // a minimised window is away whatever it hears
 }
 
 TEST(WindowOpen, RefusesDriversThatShowNothingWhenADisplayIsRequired) {

@@ -216,5 +216,29 @@ TEST(WindowOpen, RefusesDriversThatShowNothingWhenADisplayIsRequired) {
   EXPECT_NE(w, nullptr) << error;  // a test may still draw on one
 }
 
+TEST(WindowOpen, TheGamesIconLoadsAndAMissingOneOnlyCostsAWarning) {
+  engine::log::SetEcho(false);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  const char* assets = std::getenv("LR_ASSETS");
+  const std::string icon = std::string(assets ? assets : "assets") + "/Icon/longreach.svg";
+  const struct {
+    std::string file;
+    int warnings;
+  } cases[] = {{icon, 0}, {"/no/such/icon.svg", 1}};
+  for (const auto& c : cases) {
+    int warnings = 0;
+    int sink = engine::log::AddSink([&warnings](engine::log::Level level, std::string_view) {
+      warnings += level == engine::log::Level::Warning;
+    });
+    Window::Options options;
+    options.iconFile = c.file;
+    std::string error;
+    auto w = Window::Create(options, &error);
+    engine::log::RemoveSink(sink);
+    EXPECT_NE(w, nullptr) << c.file << ": " << error;
+    EXPECT_EQ(warnings, c.warnings) << c.file;
+  }
+}
+
 }  // namespace
 }  // namespace render_test

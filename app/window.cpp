@@ -4,6 +4,7 @@
 #include "app/runner.h"
 #include "app/script_player.h"
 #include "engine/core/time.h"
+#include "engine/render/render_system.h"
 #include "engine/render/window.h"
 
 namespace app {
@@ -31,6 +32,7 @@ int RunWindow(const Options& options) {
     if (host.suspended()) {
       window.WaitForEvent(kAwayPoll);
       clock.Tick();  // the time away is not played
+      if (world.Get<engine::RenderSystem>()->framesDrawn() > 0) window.Present();  // uncovered parts show the game
       continue;
     }
     window.PaceFrame();

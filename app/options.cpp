@@ -100,6 +100,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         error = "--size takes WIDTHxHEIGHT in pixels, not '" + v + "'";
         return std::nullopt;
       }
+      o.sizeGiven = true;
     } else if (arg == "--sandbox") {
       if (!value(o.sandbox)) return std::nullopt;
       if (o.sandbox.empty() || o.sandbox.find('/') != std::string::npos || o.sandbox.find("..") != std::string::npos) {

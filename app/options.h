@@ -24,8 +24,9 @@ struct Options {
   std::optional<double> seconds;
   std::vector<Screenshot> screenshots;
   std::string ads;  // reward | decline | nofill; empty: the simulated network's default
-  int width = 540;
+  int width = 540;   // headless, and a window given --size
   int height = 960;
+  bool sizeGiven = false;  // without --size a window fits the display
   std::string sandbox;
   bool help = false;
 };

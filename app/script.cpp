@@ -97,6 +97,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         return std::nullopt;
       }
       act.target = a["target"].get<std::string>();
+    } else if (what == "back") {
+      act.kind = ScriptAction::Kind::Back;
     } else if (what == "quit") {
       act.kind = ScriptAction::Kind::Quit;
     } else {

@@ -99,6 +99,12 @@ class World {
   const Time& time() const { return time_; }
   void SetTimeScale(float scale);
   float timeScale() const { return time_.timeScale(); }
+  // How far game time has run into the next fixed step, 0..1 (what drawing between two physics
+  // steps interpolates by).
+  float fixedStepFraction() const {
+    double f = time_.fixedDeltaTime > 0 ? fixedAccumulator_ / time_.fixedDeltaTime : 0;
+    return static_cast<float>(f < 0 ? 0 : f > 1 ? 1 : f);
+  }
 
   // --- services ---
   template <class T, class... Args>

@@ -205,6 +205,7 @@ void Physics2D::SyncLink(BodyLink& link, FrameCache& frames) {
     link.synced.position = pose.position;
     link.synced.rotation = pose.rotation;
     link.moved = true;
+    link.hasPrevious = false;  // a teleport is drawn where it lands, not swept to
     if (link.rigidbody) link.rigidbody->OnTeleported();
   }
   if (pose.scale != link.synced.scale) {
@@ -307,6 +308,7 @@ void Physics2D::WriteBack() {
 void Physics2D::FixedStep(float dt) {
   if (dt <= 0) return;
   SyncTransforms();
+  if (interpolate_) RememberPreviousPoses();
   ApplyMoves(dt);
   impl_->began.clear();
   impl_->world->Step(dt, std::max(1, velocityIterations), std::max(1, positionIterations));

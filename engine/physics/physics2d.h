@@ -83,6 +83,18 @@ class Physics2D final : public System {
   // Reads every transform change into its body now; the step does this itself first.
   void SyncTransforms();
 
+  // --- interpolated drawing ---
+  // On, each step remembers the poses it started from, so a frame drawn between two steps can
+  // show bodies part way (a 60 Hz display over 50 steps a second otherwise shows every fifth
+  // frame unchanged). Off (the default, and headless), drawing shows the physics pose exactly.
+  void SetInterpolation(bool on);
+  bool interpolation() const { return interpolate_; }
+  // Puts every body that moved in the last step at `fraction` (0..1) of the way from its pose
+  // before that step to its pose after it; a body game code has moved since stays where it is.
+  // RestorePoses puts every transform back exactly, so physics never sees the drawn poses.
+  void ShowInterpolated(float fraction);
+  void RestorePoses();
+
  private:
   friend class Rigidbody2D;
   friend class Collider2D;
@@ -114,8 +126,17 @@ class Physics2D final : public System {
   void UpdateContactPairs();
   void DispatchQueuedEvents();
 
+  void RememberPreviousPoses();
+
   World& world_;
   std::unique_ptr<Impl> impl_;
+  bool interpolate_ = false;
+  struct SavedPose {
+    Transform* transform;
+    Vec3 localPosition;
+    float localRotation;
+  };
+  std::vector<SavedPose> saved_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "game/flow/boot.h"
 
+#include "game/flow/back_key.h"
+
 #include "engine/anim/skeleton_animation.h"
 #include "engine/physics/physics_registration.h"
 #include "engine/render/render_components.h"
@@ -53,6 +55,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
       .Field("container", &LoadingScreen::container)
       .Field("slider", &LoadingScreen::slider);
   types.Register<ListLevel>("ListLevel");
+  types.Register<BackKey>("BackKey");
   RegisterWidgetComponents(types);
   RegisterScreenButtonComponents(types);
   RegisterServicesComponents(types);

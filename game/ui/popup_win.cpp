@@ -112,6 +112,13 @@ void PopupWin::OnSelectLevel() {
   Close();
 }
 
+void PopupWin::OnBack() {
+  BaseButton* levels = btnLevels.get();
+  if (!levels || !levels->gameObject()->activeInHierarchy() || !levels->IsInteractable()) return;
+  if (levels->transform().localScale().x < 1) return;  // still popping in
+  OnSelectLevel();
+}
+
 void PopupWin::OnBuyItem() {
   if (ItemType == 0 || ItemType == 1) {
     int type = ItemType, id = ItemId;

@@ -35,6 +35,8 @@ class PopupWin : public BasePopup {
   void OnNext();
   void OnSelectLevel();
   void OnBuyItem();
+  // Back is the level-list button, once that button has popped in.
+  void OnBack() override;
 
  private:
   void PickOffer();

@@ -1,5 +1,9 @@
 #include "game/ui/widgets.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "engine/ui/image.h"
 #include "game/ui/popup_win.h"
 #include "game/ui/rate_controller.h"
@@ -10,6 +14,7 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
@@ -181,10 +186,20 @@ void CanvasScalerControl::Start() {
 float ScaleScreen::CurrentScreenAspect() const { return AspectOfMainCamera(world()); }
 
 void ScaleScreen::Awake() {
+  if (auto* cam = c.get()) layoutSize_ = cam->orthographicSize;
+  Fit();
+}
+
+void ScaleScreen::LateUpdate() {
+  if (auto* cam = c.get(); cam && cam->aspect() != fittedAspect_) Fit();
+}
+
+void ScaleScreen::Fit() {
   auto* cam = c.get();
   auto* ui = UICanvas.get();
+  if (cam) fittedAspect_ = cam->aspect();
   if (cam && ui && ui->referenceResolution.y > 0) {
-    float s = cam->orthographicSize;
+    float s = layoutSize_;
     float r = ui->referenceResolution.x / ui->referenceResolution.y;
     float q = cam->aspect();
     cam->orthographicSize = std::max(s, q > 0 ? s * r / q : s);
@@ -193,6 +208,24 @@ void ScaleScreen::Awake() {
   float a = CurrentScreenAspect();
   if (a < 0.5f) ui->matchWidthOrHeight = 0.2f;
   else if (a > 0.5f) ui->matchWidthOrHeight = 1;
+}
+
+void CoverCamera::Start() { layoutScale_ = transform().localScale(); }
+
+void CoverCamera::LateUpdate() {
+  auto* sprite = gameObject()->GetComponent<engine::SpriteRenderer>();
+  auto* cam = engine::Camera::Main(world());
+  auto drawn = sprite ? sprite->DrawnSize() : std::nullopt;
+  if (!cam || !drawn || drawn->x <= 0 || drawn->y <= 0 || layoutScale_.x == 0 || layoutScale_.y == 0) return;
+  // Half the view, plus however far the camera looks away from the backdrop's centre.
+  engine::Vec3 eye = cam->transform().position();
+  engine::Vec3 centre = transform().position();
+  float halfH = cam->orthographicSize + std::abs(eye.y - centre.y);
+  float halfW = cam->orthographicSize * cam->aspect() + std::abs(eye.x - centre.x);
+  float needX = 2 * halfW / (drawn->x * std::abs(layoutScale_.x));
+  float needY = 2 * halfH / (drawn->y * std::abs(layoutScale_.y));
+  float grow = std::max({1.0f, needX, needY});
+  transform().SetLocalScale({layoutScale_.x * grow, layoutScale_.y * grow, layoutScale_.z});
 }
 
 void SetAnimationName::SetAnimationname() {
@@ -212,6 +245,7 @@ void RegisterWidgetComponents(engine::TypeRegistry& types) {
   types.Register<Notify>("Notify").Field("txtMessage", &Notify::txtMessage);
   types.Register<CanvasScalerControl>("CanvasScalerControl").Field("canvasScaler", &CanvasScalerControl::canvasScaler);
   types.Register<ScaleScreen>("ScaleScreen").Field("UICanvas", &ScaleScreen::UICanvas).Field("c", &ScaleScreen::c);
+  types.Register<CoverCamera>("CoverCamera");
   types.Register<SetAnimationName>("SetAnimationName")
       .Field("skeleton", &SetAnimationName::skeleton)
       .Field("animationName", &SetAnimationName::animationName);

@@ -31,7 +31,11 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_EQ(o->ads, "decline");
   EXPECT_EQ(o->width, 720);
   EXPECT_EQ(o->height, 1280);
+  EXPECT_TRUE(o->sizeGiven);  // a window keeps this size instead of fitting the display
   EXPECT_EQ(o->sandbox, "figure");
+  auto plain = Parse({}, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_FALSE(plain->sizeGiven);
 }
 
 TEST(Options, BadArgumentsGiveOneLineNamingTheProblem) {

@@ -13,16 +13,18 @@ TEST(Script, ActionsAreReadAndSortedByTime) {
       {"at":1,"do":"down","x":1.5,"y":-2},
       {"at":1,"do":"move","x":2,"y":-2,"space":"screen"},
       {"at":2,"do":"drag","from":[0,0],"to":[1,1],"duration":0.25},
+      {"at":5,"do":"back"},
       {"at":9,"do":"quit"}]})",
                             "s.json", error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->actions.size(), 5u);
+  ASSERT_EQ(s->actions.size(), 6u);
   EXPECT_EQ(s->actions[0].kind, ScriptAction::Kind::Down);
   EXPECT_EQ(s->actions[1].kind, ScriptAction::Kind::Move);  // equal times keep file order
   EXPECT_TRUE(s->actions[1].screenSpace);
   EXPECT_EQ(s->actions[2].kind, ScriptAction::Kind::Drag);
   EXPECT_DOUBLE_EQ(s->actions[2].duration, 0.25);
   EXPECT_EQ(s->actions[3].target, "PopupWin/btnNext");
+  EXPECT_EQ(s->actions[4].kind, ScriptAction::Kind::Back);
   EXPECT_DOUBLE_EQ(s->endTime(), 9);
 }
 

@@ -24,7 +24,8 @@ bench: release
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # libFuzzer harnesses (clang, build/fuzz), each run for FUZZ_SECONDS from its seed corpus in
-# tests/fuzz/corpus; what they add to the corpus and any crash land under build/fuzz.
+# tests/fuzz/corpus (and its dictionary tests/fuzz/<harness>.dict, when there is one); what they
+# add to the corpus and any crash land under build/fuzz.
 FUZZ_SECONDS ?= 30
 FUZZERS := fuzz_script fuzz_prefab fuzz_skeleton fuzz_skin_list fuzz_store
 
@@ -35,7 +36,8 @@ fuzz:
 	@for f in $(FUZZERS); do \
 	  mkdir -p build/fuzz/corpus/$$f build/fuzz/crashes/$$f; \
 	  echo "fuzz: $$f for $(FUZZ_SECONDS) s"; \
-	  ./build/fuzz/tests/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	  dict=; [ -f tests/fuzz/$$f.dict ] && dict=-dict=tests/fuzz/$$f.dict; \
+	  ./build/fuzz/tests/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 $$dict \
 	    -artifact_prefix=build/fuzz/crashes/$$f/ -print_final_stats=1 \
 	    build/fuzz/corpus/$$f tests/fuzz/corpus/$$f 2>build/fuzz/$$f.log \
 	    || { tail -40 build/fuzz/$$f.log; exit 1; }; \

@@ -391,7 +391,7 @@ std::shared_ptr<const SkeletonData> ParseSkeletonJson(std::string_view text, std
   try {
     root = json::parse(text.begin(), text.end());
   } catch (const json::exception& e) {
-    error = std::string(file) + ": (json): " + JsonMessage(e.what());
+    error = log::OneLine(std::string(file) + ": (json): " + JsonMessage(e.what()));
     return nullptr;
   }
   auto data = std::make_shared<SkeletonData>();
@@ -402,7 +402,7 @@ std::shared_ptr<const SkeletonData> ParseSkeletonJson(std::string_view text, std
     error = log::OneLine(std::string(file) + ": " + e.where + ": " + e.what);  // names are quoted from the file
     return nullptr;
   } catch (const json::exception& e) {  // a number out of range for its type, and the like
-    error = std::string(file) + ": " + JsonMessage(e.what());
+    error = log::OneLine(std::string(file) + ": " + JsonMessage(e.what()));
     return nullptr;
   }
   return data;

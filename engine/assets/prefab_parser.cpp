@@ -8,6 +8,7 @@
 
 #include "engine/assets/prefab.h"
 #include "engine/assets/prefab_limits.h"
+#include "engine/core/log.h"
 
 namespace engine::prefab_detail {
 
@@ -281,8 +282,9 @@ class Parser {
   }
 
  private:
+  // Names and keys are quoted from the file: escaped, so the line stays one line.
   void Error(const std::string& where, const std::string& key, const std::string& what) {
-    errors_.push_back(file_ + ": " + where + ": " + key + ": " + what);
+    errors_.push_back(log::OneLine(file_ + ": " + where + ": " + key + ": " + what));
   }
 
   // Adds `objects` at tree level `levels`; the first entry past a limit is reported, once.
@@ -466,8 +468,8 @@ std::unique_ptr<PrefabDef> ParsePrefab(std::string_view text, const std::string&
   TrackingSax sax(*doc, rootName);
   if (!Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json, /*strict=*/true,
                        /*ignore_comments=*/true)) {
-    if (sax.syntaxError()) errors.push_back(file + ": " + DescribeSyntaxError(*sax.syntaxError(), text));
-    else errors.push_back(file + ": " + (sax.outOfRange().empty() ? "cannot be read" : sax.outOfRange()));
+    if (sax.syntaxError()) errors.push_back(log::OneLine(file + ": " + DescribeSyntaxError(*sax.syntaxError(), text)));
+    else errors.push_back(log::OneLine(file + ": " + (sax.outOfRange().empty() ? "cannot be read" : sax.outOfRange())));
     return nullptr;
   }
   if (!doc->is_object()) {

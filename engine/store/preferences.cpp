@@ -128,7 +128,7 @@ bool Preferences::Recover() const {
   if (file_.empty() || !db_ || !db_->corrupt()) return false;
   const std::string damage = db_->error();
   std::vector<store::StoredRow> salvaged;
-  db_->ReadAll(&salvaged);  // up to the first bad page
+  db_->ReadAll(&salvaged);  // every row still readable around the bad pages
   const std::vector<store::StoredRow> rows = seen_->Merge(salvaged);
   db_->KeepFilesOnClose();
   db_.reset();

@@ -55,7 +55,8 @@ class SqliteStore {
   bool WriteRows(const std::vector<StoredRow>& rows);
   bool Checkpoint();
   void SetBusyTimeout(int ms);
-  // Every row it can read, in key order, up to the first one it cannot; false when it stopped early.
+  // Every row it can read, in key order (scanning from both ends past a bad page); false when a
+  // page could not be read.
   bool ReadAll(std::vector<StoredRow>* out);
   // Closing will then leave the files exactly as they are: the log is neither copied into the
   // database nor deleted (for a file about to be set aside).

@@ -1,7 +1,7 @@
 # The two commands of the README, and a few conveniences. CMake does the real work.
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test build release bench clean tsan check-levels
+.PHONY: setup run test build release bench fuzz clean tsan check-levels
 
 setup:
 	@bash tools/setup.sh
@@ -33,6 +33,27 @@ check-levels: release
 
 bench: release
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# libFuzzer harnesses (clang, build/fuzz), each run for FUZZ_SECONDS from its seed corpus in
+# tests/fuzz/corpus (and its dictionary tests/fuzz/<harness>.dict, when there is one); what they
+# add to the corpus and any crash land under build/fuzz.
+FUZZ_SECONDS ?= 30
+FUZZERS := fuzz_script fuzz_prefab fuzz_skeleton fuzz_skin_list fuzz_store
+
+fuzz:
+	@bash tools/setup.sh --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target $(FUZZERS)
+	@for f in $(FUZZERS); do \
+	  mkdir -p build/fuzz/corpus/$$f build/fuzz/crashes/$$f; \
+	  echo "fuzz: $$f for $(FUZZ_SECONDS) s"; \
+	  dict=; [ -f tests/fuzz/$$f.dict ] && dict=-dict=tests/fuzz/$$f.dict; \
+	  ./build/fuzz/tests/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 $$dict \
+	    -artifact_prefix=build/fuzz/crashes/$$f/ -print_final_stats=1 \
+	    build/fuzz/corpus/$$f tests/fuzz/corpus/$$f 2>build/fuzz/$$f.log \
+	    || { tail -40 build/fuzz/$$f.log; exit 1; }; \
+	  grep -E "^(stat::number_of_executed_units|cov:)" build/fuzz/$$f.log | tail -1; \
+	done
 
 clean:
 	rm -rf build

@@ -7,6 +7,9 @@
 
 namespace app {
 
+// The longest run, and the latest moment a run or a script may name (a day).
+inline constexpr double kMaxSeconds = 86400;
+
 struct Screenshot {
   std::string file;
   double seconds = 0;
@@ -31,7 +34,8 @@ struct Options {
   bool help = false;
 };
 
-// Parses argv; on a bad argument returns nullopt and sets `error` to one line.
+// Parses argv; on a bad argument returns nullopt and sets `error` to one line (input quoted in
+// it has its control characters escaped).
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 const char* Usage();
 

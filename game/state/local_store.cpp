@@ -52,13 +52,22 @@ void LocalStore::Coin(int value) { SetInt(CoinKey, value); }
 int LocalStore::Hint() { return GetInt(HintKey, 0); }
 void LocalStore::Hint(int value) { SetInt(HintKey, value); }
 
-HandType LocalStore::GetHandType() { return static_cast<HandType>(GetInt(LS_HandType, 0)); }
+namespace {
+// The chosen skin of a kind; a stored number that names no member reads as 0, the default.
+template <class E>
+E Chosen(const char* key, int count) {
+  int v = LocalStore::GetInt(key, 0);
+  return static_cast<E>(v >= 0 && v < count ? v : 0);
+}
+}  // namespace
+
+HandType LocalStore::GetHandType() { return Chosen<HandType>(LS_HandType, kHandTypeCount); }
 void LocalStore::SetHandType(HandType v) { SetInt(LS_HandType, static_cast<int>(v)); }
-HatType LocalStore::GetHatType() { return static_cast<HatType>(GetInt(LS_HatType, 0)); }
+HatType LocalStore::GetHatType() { return Chosen<HatType>(LS_HatType, kHatTypeCount); }
 void LocalStore::SetHatType(HatType v) { SetInt(LS_HatType, static_cast<int>(v)); }
-ArmsType LocalStore::GetArmsType() { return static_cast<ArmsType>(GetInt(LS_ArmsType, 0)); }
+ArmsType LocalStore::GetArmsType() { return Chosen<ArmsType>(LS_ArmsType, kArmsTypeCount); }
 void LocalStore::SetArmsType(ArmsType v) { SetInt(LS_ArmsType, static_cast<int>(v)); }
-ThemeType LocalStore::GetThemeType() { return static_cast<ThemeType>(GetInt(LS_ThemeType, 0)); }
+ThemeType LocalStore::GetThemeType() { return Chosen<ThemeType>(LS_ThemeType, kThemeTypeCount); }
 void LocalStore::SetThemeType(ThemeType v) { SetInt(LS_ThemeType, static_cast<int>(v)); }
 
 std::vector<HandType> LocalStore::GetHandTypeActive() { return ReadList<HandType>(LS_HandType_Active); }

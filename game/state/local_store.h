@@ -53,6 +53,7 @@ class LocalStore {
   static int Hint();
   static void Hint(int value);
 
+  // The chosen skin of each kind; a stored number outside the kind's members reads as 0.
   static HandType GetHandType();
   static void SetHandType(HandType v);
   static HatType GetHatType();

@@ -177,6 +177,13 @@ void World::CallStartIfNeeded(Component* c) {
   c->Start();
 }
 
+const std::vector<System*>& World::SystemsSnapshot() {
+  // Phases walk a copy: a system may be added while they run (a service made on first use). The
+  // copy reuses one buffer, so a frame allocates nothing for it.
+  systemsSnapshot_.assign(systems_.begin(), systems_.end());
+  return systemsSnapshot_;
+}
+
 void World::RunFixedStep(float dt) {
   time_.inFixedStep = true;
   float frameDelta = time_.deltaTime;
@@ -189,7 +196,7 @@ void World::RunFixedStep(float dt) {
     CallStartIfNeeded(c);
     if (c->isActiveAndEnabled()) c->FixedUpdate();
   }
-  for (System* s : std::vector<System*>(systems_)) s->FixedStep(dt);
+  for (System* s : SystemsSnapshot()) s->FixedStep(dt);
   time_.deltaTime = frameDelta;
   time_.inFixedStep = false;
 }
@@ -203,8 +210,7 @@ void World::Step(double realDelta) {
   time_.unscaledTime += unscaled;
   time_.time += scaled;
 
-  // Phases walk a copy: a system may be added while they run (a service made on first use).
-  for (System* s : std::vector<System*>(systems_)) s->BeginFrame();
+  for (System* s : SystemsSnapshot()) s->BeginFrame();
 
   fixedAccumulator_ += scaled;
   int steps = 0;
@@ -223,7 +229,7 @@ void World::Step(double realDelta) {
     CallStartIfNeeded(c);
     if (c->isActiveAndEnabled()) c->Update();
   }
-  for (System* s : std::vector<System*>(systems_)) s->AfterUpdate();
+  for (System* s : SystemsSnapshot()) s->AfterUpdate();
   n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -236,7 +242,7 @@ void World::Step(double realDelta) {
     for (auto& fn : fns) fn();
     FlushDestroys();
   }
-  for (System* s : std::vector<System*>(systems_)) s->EndFrame();
+  for (System* s : SystemsSnapshot()) s->EndFrame();
   CompactComponents();
   ++time_.frameCount;
 }

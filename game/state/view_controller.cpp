@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "game/play/game_controller.h"
 #include "game/services/bridge.h"
+#include "game/state/play_preload.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
 
@@ -71,6 +72,8 @@ void LoadingScreen::Start() {
 }
 
 void LoadingScreen::Run(std::function<void()> onComplete) {
+  // Behind the bar: the first level then comes up without parsing what play animates with.
+  game::PreloadPlayAssets(world());
   engine::Handle<LoadingScreen> self = this;
   engine::Handle<engine::ui::Image> bar = slider;
   // Fast at first, then slowing towards full: the bar's curve.

@@ -20,7 +20,10 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "game/character/hand_controller.h"
 #include "game/play/game_controller.h"
+#include "game/play/game_handler.h"
+#include "game/play/level.h"
 
 // --- counting allocator ---
 
@@ -80,7 +83,6 @@ std::unique_ptr<app::GameHost> StartLevel(int level) {
   app::Options o;
   o.headless = true;
   o.level = level;
-  o.ads = "nofill";
   o.dataDir = (std::filesystem::temp_directory_path() / ("lr_bench_play_" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(o.dataDir);
   auto host = std::make_unique<app::GameHost>(o);
@@ -125,8 +127,11 @@ class HeldHand {
     centre_ = camera->WorldToScreenPoint(hand->transform().position()).xy();
     input_->Press(centre_);
     for (int f = 0; f < 120; ++f) Frame();  // pools and caches reach their steady size
-    return true;
+    handler_ = w.FindObjectOfType<GameHandler>();
+    return Dragging();
   }
+  // The board holds a hand and follows the pointer with it.
+  bool Dragging() const { return handler_ && handler_->hand.get() && handler_->isMove; }
   void Frame() {
     angle_ += 0.05f;
     input_->Move(centre_ + engine::Vec2{std::cos(angle_), std::sin(angle_)} * 25.0f);
@@ -136,6 +141,7 @@ class HeldHand {
  private:
   std::unique_ptr<app::GameHost> host_;
   engine::Input* input_ = nullptr;
+  GameHandler* handler_ = nullptr;
   engine::Vec2 centre_;
   float angle_ = 0;
 };
@@ -146,7 +152,7 @@ long long steadyAllocations = -1;  // -1: not measured
 void BM_SteadyPlayFrame(benchmark::State& state) {
   HeldHand play;
   if (!play.Start()) {
-    state.SkipWithError("level 3 did not come on screen (run from the repository root)");
+    state.SkipWithError("level 3 did not come on screen with a hand held (run from the repository root)");
     return;
   }
   long long frames = 0;
@@ -157,6 +163,7 @@ void BM_SteadyPlayFrame(benchmark::State& state) {
     ++frames;
   }
   counting = false;
+  if (!play.Dragging()) state.SkipWithError("the hand was let go during the run");
   steadyFrames += frames;
   steadyAllocations = (steadyAllocations < 0 ? 0 : steadyAllocations) + allocations.load();
   state.counters["allocs/frame"] = frames ? static_cast<double>(allocations.load()) / static_cast<double>(frames) : 0;

@@ -11,6 +11,12 @@ constexpr int kMaxFixedStepsPerFrame = 8;  // a slow frame does not snowball int
 
 }  // namespace
 
+// Component::isActiveAndEnabled, inline for the per-component loops of the step.
+bool World::Live(const Component* c) {
+  return c->enabled_ && !c->pendingDestroy_ && c->gameObject_ && c->gameObject_->activeInHierarchy_ &&
+         !c->gameObject_->pendingDestroy_;
+}
+
 void World::MarkPending(GameObject* go) {
   go->pendingDestroy_ = true;
   for (auto& c : go->components_) c->pendingDestroy_ = true;
@@ -192,9 +198,9 @@ void World::RunFixedStep(float dt) {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !Live(c)) continue;
     CallStartIfNeeded(c);
-    if (c->isActiveAndEnabled()) c->FixedUpdate();
+    if (!(c->unusedHooks_ & Component::kFixedUpdateHook) && Live(c)) c->FixedUpdate();
   }
   for (System* s : SystemsSnapshot()) s->FixedStep(dt);
   time_.deltaTime = frameDelta;
@@ -225,15 +231,15 @@ void World::Step(double realDelta) {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !Live(c)) continue;
     CallStartIfNeeded(c);
-    if (c->isActiveAndEnabled()) c->Update();
+    if (!(c->unusedHooks_ & Component::kUpdateHook) && Live(c)) c->Update();
   }
   for (System* s : SystemsSnapshot()) s->AfterUpdate();
   n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    if (c && !(c->unusedHooks_ & Component::kLateUpdateHook) && c->started_ && Live(c)) c->LateUpdate();
   }
   FlushDestroys();
   if (!endOfFrame_.empty()) {

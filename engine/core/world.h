@@ -133,6 +133,7 @@ class World {
   void RegisterService(std::type_index type, std::unique_ptr<Service> s, void* typed);
   void OnComponentAdded(Component* c);
   static void MarkPending(GameObject* go);
+  static bool Live(const Component* c);
   const std::vector<System*>& SystemsSnapshot();
   void RunFixedStep(float dt);
   void FlushDestroys();

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-template <class Signature, std::size_t Capacity = 48>
+template <class Signature, std::size_t Capacity = 64>
 class InlineFunction;
 
 namespace inline_function_detail {

@@ -6,6 +6,12 @@
 
 namespace engine {
 
+// Component::isActiveAndEnabled, inline for the per-component loops of the step.
+bool World::Live(const Component* c) {
+  return c->enabled_ && !c->pendingDestroy_ && c->gameObject_ && c->gameObject_->activeInHierarchy_ &&
+         !c->gameObject_->pendingDestroy_;
+}
+
 void World::MarkPending(GameObject* go) {
   go->pendingDestroy_ = true;
   for (auto& c : go->components_) c->pendingDestroy_ = true;
@@ -199,6 +205,13 @@ void World::CallStartIfNeeded(Component* c) {
   c->Start();
 }
 
+const std::vector<System*>& World::SystemsSnapshot() {
+  // Phases walk a copy: a system may be added while they run (a service made on first use). The
+  // copy reuses one buffer, so a frame allocates nothing for it.
+  systemsSnapshot_.assign(systems_.begin(), systems_.end());
+  return systemsSnapshot_;
+}
+
 void World::RunFixedStep(float dt) {
   time_.inFixedStep = true;
   float frameDelta = time_.deltaTime;
@@ -207,11 +220,11 @@ void World::RunFixedStep(float dt) {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !Live(c)) continue;
     CallStartIfNeeded(c);
-    if (c->isActiveAndEnabled()) c->FixedUpdate();
+    if (!(c->unusedHooks_ & Component::kFixedUpdateHook) && Live(c)) c->FixedUpdate();
   }
-  for (System* s : std::vector<System*>(systems_)) s->FixedStep(dt);
+  for (System* s : SystemsSnapshot()) s->FixedStep(dt);
   time_.deltaTime = frameDelta;
   time_.inFixedStep = false;
 }
@@ -228,8 +241,7 @@ void World::Step(double realDelta) {
   time_.unscaledTime += unscaled;
   time_.time += scaled;
 
-  // Phases walk a copy: a system may be added while they run (a service made on first use).
-  for (System* s : std::vector<System*>(systems_)) s->BeginFrame();
+  for (System* s : SystemsSnapshot()) s->BeginFrame();
 
   // Game time = fixed time + the accumulator (less than one step), always.
   fixedAccumulator_ += scaled;
@@ -242,15 +254,15 @@ void World::Step(double realDelta) {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !Live(c)) continue;
     CallStartIfNeeded(c);
-    if (c->isActiveAndEnabled()) c->Update();
+    if (!(c->unusedHooks_ & Component::kUpdateHook) && Live(c)) c->Update();
   }
-  for (System* s : std::vector<System*>(systems_)) s->AfterUpdate();
+  for (System* s : SystemsSnapshot()) s->AfterUpdate();
   n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    if (c && !(c->unusedHooks_ & Component::kLateUpdateHook) && c->started_ && Live(c)) c->LateUpdate();
   }
   FlushDestroys();
   if (!endOfFrame_.empty()) {
@@ -259,7 +271,7 @@ void World::Step(double realDelta) {
     for (auto& fn : fns) fn();
     FlushDestroys();
   }
-  for (System* s : std::vector<System*>(systems_)) s->EndFrame();
+  for (System* s : SystemsSnapshot()) s->EndFrame();
   CompactComponents();
   ++time_.frameCount;
 }

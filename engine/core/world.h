@@ -143,6 +143,8 @@ class World {
   void RegisterService(std::type_index type, std::unique_ptr<Service> s, void* typed);
   void OnComponentAdded(Component* c);
   static void MarkPending(GameObject* go);
+  static bool Live(const Component* c);
+  const std::vector<System*>& SystemsSnapshot();
   void RunFixedStep(float dt);
   void FlushDestroys();
   void DestroyNow(GameObject* go);
@@ -164,6 +166,7 @@ class World {
   std::vector<std::unique_ptr<Service>> ownedServices_;
   std::unordered_map<std::type_index, void*> services_;
   std::vector<System*> systems_;
+  std::vector<System*> systemsSnapshot_;
   std::vector<std::pair<int, std::string>> layerNames_;
   std::vector<std::function<void()>> endOfFrame_;
   double fixedAccumulator_ = 0;

@@ -12,10 +12,11 @@ void Input::PressBack() { queue_.push_back({Event::Back, {}}); }
 void Input::BeginFrame() {
   down_ = up_ = back_ = false;
   lastFramePosition_ = position_;
-  // Swapped out first: nothing fed during the frame can land in this one.
-  std::vector<Event> events;
-  events.swap(queue_);
-  for (const Event& e : events) Apply(e);
+  // Swapped out first: nothing fed during the frame can land in this one. The two lists trade
+  // places every frame and keep their storage.
+  applying_.clear();
+  applying_.swap(queue_);
+  for (const Event& e : applying_) Apply(e);
 }
 
 void Input::Apply(const Event& e) {

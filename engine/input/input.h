@@ -56,6 +56,7 @@ class Input : public System {
 
   Trace* trace_;
   std::vector<Event> queue_;
+  std::vector<Event> applying_;  // this frame's events, taken out of queue_
   bool down_ = false, up_ = false, held_ = false, back_ = false;
   Vec2 position_;
   Vec2 lastFramePosition_;

@@ -114,6 +114,7 @@ class Collider2D : public Component {
   Rigidbody2D* attached_ = nullptr;
   BodyLink ownLink_;  // the static body of a collider without a Rigidbody2D
   std::vector<b2Fixture*> fixtures_;
+  ShapeList shapes_;  // the last build's shapes; only its storage is reused
   bool reportedBadShape_ = false;
   bool listedAsTrigger_ = false;
 };

@@ -70,7 +70,7 @@ struct Record {
 
 // Callbacks and rarely touched settings.
 struct Cold {
-  std::function<void()> onStart, onUpdate, onComplete, onKill;
+  TweenCallback onStart, onUpdate, onComplete, onKill;
   std::function<float()> getter;  // Alpha
   EaseCurve curve;
   uint64_t id = 0;                // 0: none; see IntIdKey / NameIdKey

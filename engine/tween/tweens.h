@@ -42,8 +42,8 @@ class Tweens final : public System {
 
   // Runs `fn` after `delay` seconds (of game time, or of real time when `realTime`). With an
   // owner, the call is dropped if the owner is destroyed first.
-  TweenRef DelayedCall(float delay, std::function<void()> fn, bool realTime = false);
-  TweenRef DelayedCall(Handle<Object> owner, float delay, std::function<void()> fn, bool realTime = false);
+  TweenRef DelayedCall(float delay, TweenCallback fn, bool realTime = false);
+  TweenRef DelayedCall(Handle<Object> owner, float delay, TweenCallback fn, bool realTime = false);
 
   // A number from `from` to `to`, handed to `onUpdate` on every update. `owner` may be empty
   // (nullptr) for a tween that belongs to nothing.

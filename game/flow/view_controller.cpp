@@ -9,6 +9,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/play/game_controller.h"
 #include "game/services/bridge.h"
+#include "game/flow/play_preload.h"
 #include "game/support/registered.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
@@ -76,6 +77,8 @@ void LoadingScreen::Start() {
 }
 
 void LoadingScreen::Run(std::function<void()> onComplete) {
+  // Behind the bar: the first level then comes up without parsing what play animates with.
+  game::PreloadPlayAssets(world());
   engine::Handle<LoadingScreen> self = this;
   if (auto* bar = slider.get()) bar->fillAmount = 0;
   // Fast at first, then slowing towards full: the bar's curve.

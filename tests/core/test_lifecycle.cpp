@@ -301,4 +301,46 @@ TEST_F(Lifecycle, NeverActivatedComponentGetsNoDestroyHook) {
   EXPECT_TRUE(calls.empty());
 }
 
+// Each type overrides some of the frame hooks; the World stops calling the ones it does not, and
+// the overridden ones keep coming every frame (a derived type's override too), with Start first.
+struct OnlyStart : Component {
+  int starts = 0;
+  void Start() override { ++starts; }
+};
+struct OnlyLate : OnlyStart {
+  int lates = 0;
+  void LateUpdate() override { ++lates; }
+};
+struct OnlyFixed : OnlyStart {
+  int fixeds = 0;
+  void FixedUpdate() override { ++fixeds; }
+};
+struct UpdateOnDerived : OnlyLate {  // adds Update below a type that has none
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+TEST(FrameHooks, OnlyTheHooksATypeOverridesAreCalledAndStartComesFirst) {
+  World world;
+  GameObject* go = world.CreateGameObject("Hooks");
+  auto* none = go->AddComponent<OnlyStart>();
+  auto* late = go->AddComponent<OnlyLate>();
+  auto* fixed = go->AddComponent<OnlyFixed>();
+  auto* derived = go->AddComponent<UpdateOnDerived>();
+  for (int i = 0; i < 3; ++i) world.Step(Time::kDefaultFixedDelta);  // one fixed step a frame
+  for (const OnlyStart* c : {static_cast<OnlyStart*>(none), static_cast<OnlyStart*>(late),
+                             static_cast<OnlyStart*>(fixed), static_cast<OnlyStart*>(derived)})
+    EXPECT_EQ(c->starts, 1);
+  EXPECT_EQ(late->lates, 3);
+  EXPECT_EQ(fixed->fixeds, 3);
+  EXPECT_EQ(derived->updates, 3);
+  EXPECT_EQ(derived->lates, 3);
+  // A component added later gets its hooks from its first frame on.
+  auto* second = go->AddComponent<UpdateOnDerived>();
+  world.Step(Time::kDefaultFixedDelta);
+  EXPECT_EQ(second->starts, 1);
+  EXPECT_EQ(second->updates, 1);
+  EXPECT_EQ(second->lates, 1);
+}
+
 }  // namespace

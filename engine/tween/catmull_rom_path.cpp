@@ -27,7 +27,7 @@ void CatmullRomPath::Build(std::span<const Vec3> points, int samplesPerSegment) 
     Vec3 p0 = points[i == 0 ? 0 : i - 1];
     Vec3 p3 = points[i + 2 < n ? i + 2 : n - 1];
     for (int k = 1; k < samplesPerSegment; ++k)
-      samples_.push_back(CatmullRom(p0, points[i], points[i + 1], p3, static_cast<float>(k) / samplesPerSegment));
+      samples_.push_back(CatmullRom(p0, points[i], points[i + 1], p3, static_cast<float>(k) / static_cast<float>(samplesPerSegment)));
     samples_.push_back(points[i + 1]);  // the waypoint itself, not a rounded evaluation
   }
   distance_.reserve(samples_.size());

@@ -7,7 +7,7 @@ std::string SkinCatalogue::GetSpriteHandTypeActive(HandType type) { return "Shop
 std::string SkinCatalogue::GetSpriteItemHandType(HandType type) { return "Shops/ItemHands/" + ToString(type); }
 
 engine::Color SkinCatalogue::GetArmsColor(ArmsType type) {
-  auto rgb = [](int r, int g, int b) { return engine::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1); };
+  auto rgb = [](float r, float g, float b) { return engine::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1); };
   switch (type) {
     case ArmsType::Arms1: return rgb(96, 96, 96);
     case ArmsType::Arms2: return rgb(133, 182, 14);

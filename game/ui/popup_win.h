@@ -30,6 +30,7 @@ class PopupWin : public BasePopup {
   engine::Vec3 boardTarget;
 
   void Awake() override;
+  using BasePopup::Show;
   void Show(int reward);
   void OnReplay();
   void OnNext();

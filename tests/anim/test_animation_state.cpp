@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CompleteCase{"looping_twice_as_fast", "walk", true, 2, {30, 60, 90, 120}},
                       CompleteCase{"looping_half_speed", "jump", true, 0.5f, {60, 120}},
                       CompleteCase{"zero_length_pose", "pose", false, 1, {1}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(StateTest, EventsFireAtTheirTimesOncePerLoopAcrossTheBoundary) {
   auto* s = Spawn();
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QueueCase{"earlier_by_a_negative_delay", "jump", false, 0, -0.1f, 24},
                       QueueCase{"at_the_next_loop_end", "walk", true, 78, 0, 120},
                       QueueCase{"after_a_finished_once_animation", "jump", false, 40, 0, 41}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(StateTest, QueuedEntryKeepsTheFrameTimeLeftOverAtTheSwitch) {
   auto* s = Spawn();

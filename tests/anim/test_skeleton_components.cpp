@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkeletonClock,
                                            ClockCase{"skeleton_frozen", 1, 0, false, 0.0},
                                            ClockCase{"slow_game_fast_skeleton", 0.5f, 3, false, 1.5},
                                            ClockCase{"real_time_while_paused", 0, 1, true, 1.0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(AnimTest, AttachmentSetWhileInactiveSurvivesActivation) {
   auto* go = world.CreateGameObject("EndPose");

@@ -148,6 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "skins.default.s.a.width: expected a size above 0"},
         Malformed{"name_with_a_line_break", With(R"([{"name": "a", "parent": "x\ny"}])"),
                   "bones[0].parent: no bone 'x\\ny' is defined before this one"}),
-    [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<Malformed>& test) { return std::string(test.param.label); });
 
 }  // namespace

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{"moved", {10, 5, 0}, 0, {1, 1, 1}, {11, 8}, {11, 9}, 90},
                       Placement{"turned", {0, 0, 0}, 90, {1, 1, 1}, {-3, 1}, {-4, 1}, 180},
                       Placement{"mirrored", {0, 0, 0}, 0, {-1, 1, 1}, {-1, 3}, {-1, 4}, 90}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(AnimTest, AttachmentSizeAndBoneScaleReachTheSprite) {
   auto* s = Spawn();

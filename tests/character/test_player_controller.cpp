@@ -284,7 +284,8 @@ TEST(SkinCatalogueTest, HandPicturesAndArmColours) {
                         {4, 126, 93, 56},  {5, 67, 133, 202}, {6, 0, 0, 0},     {-1, 0, 0, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(SkinCatalogue::GetArmsColor(static_cast<ArmsType>(c.arms)),
-              engine::Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1))
+              engine::Color(static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f,
+                            static_cast<float>(c.b) / 255.0f, 1))
         << c.arms;
 }
 

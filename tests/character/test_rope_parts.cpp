@@ -71,7 +71,7 @@ class RopeWrap : public Parts {
   }
   std::vector<Vec2> Corners() const {
     std::vector<Vec2> out;
-    for (const Vec3& p : rope->ropePositions) out.push_back(p.xy());
+    for (const Vec3& corner : rope->ropePositions) out.push_back(corner.xy());
     return out;
   }
   static void ExpectNear(const std::vector<Vec2>& got, const std::vector<Vec2>& want) {

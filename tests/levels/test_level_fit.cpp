@@ -119,6 +119,6 @@ TEST_P(LevelFit, NodesAndPlatformsOfEveryLevelAreInViewAndTheBackdropCoversIt) {
 INSTANTIATE_TEST_SUITE_P(Screens, LevelFit,
                          ::testing::Values(Screen{"narrow_phone", 450, 1000}, Screen{"reference", 1080, 1920},
                                            Screen{"landscape", 1280, 720}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -10,7 +10,10 @@ constexpr float kG = 9.81f;
 constexpr float kDt = 0.02f;
 
 // Box2D integrates velocity first, then position: after n steps y = -g dt² n(n+1)/2.
-float FallAfter(int steps, float gravityScale) { return -kG * gravityScale * kDt * kDt * steps * (steps + 1) / 2.0f; }
+float FallAfter(int steps, float gravityScale) {
+  const auto n = static_cast<float>(steps);
+  return -kG * gravityScale * kDt * kDt * n * (n + 1) / 2.0f;
+}
 
 struct FallCase {
   const char* name;
@@ -31,7 +34,7 @@ TEST_P(Falling, MovesOnlyOnFixedStepsOfGameTime) {
   world.SetTimeScale(c.timeScale);
   Frames(c.frames);
   EXPECT_NEAR(rb->position().y, FallAfter(c.expectedSteps, c.gravityScale), 1e-3);
-  EXPECT_NEAR(rb->velocity().y, -kG * c.gravityScale * kDt * c.expectedSteps, 1e-3);
+  EXPECT_NEAR(rb->velocity().y, -kG * c.gravityScale * kDt * static_cast<float>(c.expectedSteps), 1e-3);
   EXPECT_NEAR(go->transform().position().y, rb->position().y, 1e-6) << "the pose is written back";
   EXPECT_FLOAT_EQ(rb->position().x, 0);
 }
@@ -40,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, Falling,
                          ::testing::Values(FallCase{"OneSecond", 1, 1, 60, 50}, FallCase{"HeavierGravity", 2.2f, 1, 30, 25},
                                            FallCase{"NoGravity", 0, 1, 60, 50}, FallCase{"Paused", 1, 0, 60, 0},
                                            FallCase{"HalfSpeed", 1, 0.5f, 60, 25}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Pushes and twists its body on every fixed step.
 struct Pusher : Component {
@@ -91,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, Constraints,
                                            ConstraintCase{"FreezeXAndRotation", RC::FreezePositionX | RC::FreezeRotation,
                                                           false, true, false},
                                            ConstraintCase{"FreezeAll", RC::FreezeAll, false, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScene, ConstraintsAreReplacedAsAWholeSetAndFollowATeleport) {
   GameObject* go = Object("Box", {0, 5});
@@ -271,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, Mass,
                                            MassCase{"GivenMassIgnoresShapeSize", false, 0.5f, {3, 2}, 7, false, 0.5f},
                                            MassCase{"FromDensityAndArea", true, 4, {2, 1}, 1.5f, false, 3},
                                            MassCase{"TriggersAddNoMass", true, 4, {1, 1}, 1, true, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace physics_test

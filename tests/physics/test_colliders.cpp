@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Colliders, Scaling,
                                            ScaleCase{"ParentAndChild", {2, 2, 1}, {1, 0.5f, 1}, false, {2, 2}},
                                            ScaleCase{"Mirrored", {-3, 1, 1}, {1, 1, 1}, false, {3, 2}},
                                            ScaleCase{"CircleTakesTheLargerAxis", {3, 1, 1}, {1, 1, 1}, true, {3, 3}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScene, AScaleChangeAtRunTimeRebuildsTheShapesAtTheNextStep) {
   GameObject* go = Object("Crate", {0, 0});
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Colliders, Closest,
                                            ClosestCase{"Circle", 1, {0, -3}, {0, -1}},
                                            ClosestCase{"EdgeEnd", 2, {2, 1}, {1, 0}},
                                            ClosestCase{"EdgeMiddle", 2, {0.5f, -2}, {0.5f, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScene, AConcavePolygonLeavesItsNotchEmpty) {
   GameObject* go = Object("L", {0, 0});

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NonDynamicCase{"KinematicTrapHandMovePosition", true, true, false, true},
                       NonDynamicCase{"MovingStaticTrapStillHand", false, true, true, false},
                       NonDynamicCase{"MovingKinematicTrapStaticArm", true, false, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScene, AStaticArmEdgeRewrittenEveryFrameEntersATrapOnceAndLeavesOnce) {
   GameObject* trap = Object("Saw", {0, 2});
@@ -248,7 +248,7 @@ TEST_P(Removal, AColliderThatGoesAwayInsideATrapLeavesIt) {
 INSTANTIATE_TEST_SUITE_P(Contacts, Removal,
                          ::testing::Values(RemovalCase{"DisableCollider", 0, true}, RemovalCase{"DeactivateObject", 1, true},
                                            RemovalCase{"DestroyObject", 2, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScene, IgnoredPairsNeitherCollideNorTrigger) {
   GameObject* ground = Ground();

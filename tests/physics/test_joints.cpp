@@ -124,7 +124,7 @@ TEST_P(Chain, DestroyingALinkRemovesExactlyTheJointsThatTouchIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Joints, Chain, ::testing::Values(0, 1, 2, 3),
-                         [](const auto& info) { return std::string("Link") + std::to_string(info.param); });
+                         [](const auto& test) { return std::string("Link") + std::to_string(test.param); });
 
 struct DistanceCase {
   const char* name;
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Joints, Distance,
                                            DistanceCase{"RopeHanging", 1, 0, 50, 1.98f, 2.02f},
                                            DistanceCase{"SpringHanging", 2, 0, 150, 2.05f, 2.075f},
                                            DistanceCase{"SpringWithoutFrequencyIsRigid", 3, 6, 5, 1.98f, 2.02f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsScene, AJointWithoutABodyOnItsObjectSaysSoOnceAndDoesNothing) {
   log::ResetOnce();

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"IgnoreRaycastWhenAskedFor", LayerBit(layers::kIgnoreRaycast), false, "Far", 5.5f},
                       RayCase{"AllLayers", Physics2D::kAllLayers, false, "Near", 1.5f},
                       RayCase{"NoLayerMatches", LayerBit(20), false, nullptr, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Walls, RaycastAllListsEachColliderOnceNearestFirst) {
   std::vector<RaycastHit2D> hits = physics.RaycastAll({0, 0}, {1, 0}, 100, Physics2D::kAllLayers);

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         WhenCase{"unscaled_opaque", false, {}, {{20}, {20}}, {false, true}},
         WhenCase{"unscaled_translucent_gains_nothing", true, {}, {{20}, {20}, {20}}, {false, false, false}},
         WhenCase{"unscaled_but_tinted", true, {200, 100, 255, 255}, {{20}, {20}}, {false, true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct RowsCase {
   const char* name;
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RowsCase{"translucent_band", 0xff3366cc, -1, 3, 2, {}, {{0, 3, true}, {3, 2, false}, {5, 5, true}}},
                       RowsCase{"faded_by_its_tint", 0xff3366cc, -1, 0, 0, {255, 255, 255, 128}, {{0, 10, false}}},
                       RowsCase{"nearly_opaque", 0xfe3366cc, -1, 0, 0, {250, 255, 255, 255}, {{0, 10, false}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Copies, CarryTheirTint) {
   SDL_Texture* white = Picture(20, 20, 0xffffffff);

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"portrait_game_moved", 540, 960, 8, {2, -1}, {4, 3}, {390, 720}, {390.0f / 540, 0.75f}},
                       MappingCase{"wide", 300, 100, 1, {0, 0}, {-2, 0.5f}, {50, 75}, {1.0f / 6, 0.75f}},
                       MappingCase{"off_screen", 200, 100, 2, {1, 1}, {10, -5}, {325, -100}, {1.625f, -1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CameraScreen, WithoutARenderSystemIsThePortraitDefault) {
   engine::World world;
@@ -164,6 +164,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MainCase{"flagged_but_disabled", {true, false}, {false, true}, {true, true}, 0},
                       MainCase{"inactive_object", {true, true}, {true, false}, {false, true}, 1},
                       MainCase{"none", {false}, {true}, {true}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

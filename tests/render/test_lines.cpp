@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"zigzag", {{-5, 0}, {-3, 2}, {-1, 0}, {1, 2}, {3, 0}, {5, 2}}, 0.6f, false},
                       ShapeCase{"repeated_points", {{-3, 0}, {-3, 0}, {0, 2}, {0, 2}, {3, 0}}, 0.8f, false},
                       ShapeCase{"closed_square", {{-3, -3}, {3, -3}, {3, 3}, {-3, 3}}, 0.8f, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct EndCase {
   const char* name;
@@ -107,7 +107,7 @@ TEST_P(LineEnds, FlatEndsStopAtTheEndPointsRoundOnesReachHalfAWidthFurther) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineEnds,
                          ::testing::Values(EndCase{"flat", 0, false}, EndCase{"round", 5, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct TranslucentCase {
   const char* name;
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TranslucentCase{"right_angle", {{-3, -3}, {2, -3}, {2, 3}}},
                       TranslucentCase{"gentle_bends", {{-4, 0}, {-1, 1}, {2, 0}, {4, 2}}},
                       TranslucentCase{"wide_turn", {{-4, -2}, {0, 2}, {4, -2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Lines, WidthAndColourChangeAlongTheLine) {
   Screen(100, 100, 5);

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {1, 0}, {0, 1}},
                       QuadCase{"quarter_turn", {40.5f, 30.5f}, {20, 14}, 1.5707964f, {255, 255, 255, 255}},
                       QuadCase{"off_the_edges", {90.5f, 4.5f}, {30, 25}, 0.6f, {255, 255, 255, 255}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MemoryFrame, TexturedTrianglesAtRandomBlendAsTheRendererBlends) {
   engine::Random random(9);

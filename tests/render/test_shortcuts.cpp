@@ -218,10 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
                     auto* go = w.CreateGameObject("Tilted");
                     go->transform().SetPosition({0, -2.8f, 0});
                     go->transform().SetRotation(12);
-                    auto* t = go->AddComponent<engine::TextRenderer>();
-                    t->text = "level 12";
-                    t->fontSize = 0.8f;
-                    t->color = Color(0.15f, 0.2f, 0.35f, 1);
+                    auto* label = go->AddComponent<engine::TextRenderer>();
+                    label->text = "level 12";
+                    label->fontSize = 0.8f;
+                    label->color = Color(0.15f, 0.2f, 0.35f, 1);
                   }},
         SceneCase{"labels_over_a_backdrop",
                   [](World& w) {
@@ -230,13 +230,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                   std::tuple{"关卡 7", -1.0f, Color::White()}}) {
                       auto* go = w.CreateGameObject("Label");
                       go->transform().SetPosition({0, y, 0});
-                      auto* t = go->AddComponent<engine::TextRenderer>();
-                      t->text = text;
-                      t->fontSize = 0.73f;
-                      t->color = color;
-                      t->bold = true;
+                      auto* label = go->AddComponent<engine::TextRenderer>();
+                      label->text = text;
+                      label->fontSize = 0.73f;
+                      label->color = color;
+                      label->bold = true;
                     }
                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"given_size", {0, 0}, {-3, -2}, {2, 1}, {-4, -2.5f, 2, 1}},
                       PlacementCase{"camera_moved", {1, 1}, {1, 1}, {3, 2}, {-0.5f, 0, 3, 2}},
                       PlacementCase{"width_only_keeps_aspect", {0, 0}, {0, 0}, {2, 0}, {-1, -1, 2, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Sprites, LandsOnTheHandComputedPixels) {
   Screen(100, 100, 5);  // world (0, 0) at pixel (50, 50) from the bottom-left; 10 px per unit
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MirrorCase{"half_turn", {1, 1, 1}, 180, false, false, kYellow, kRed},
                       MirrorCase{"quarter_turn", {1, 1, 1}, 90, false, false, kGreen, kBlue},
                       MirrorCase{"quarter_turn_mirrored", {-1, 1, 1}, 90, false, false, kRed, kYellow}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct OrderCase {
   int redOrder, blueOrder;
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         NaturalCase{"inches", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1in\" height=\"0.5in\">", {0.96f, 0.48f}},
         NaturalCase{"stroke_width_is_not_width",
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" stroke-width=\"7\" width=\"40\" height=\"40\">", {0.4f, 0.4f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct BadPictureCase {
   const char* name;
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpriteBadPicture,
                                            BadPictureCase{"absurd_declared_size", "Art/Hand.svg",
                                                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1e39\" "
                                                           "height=\"10\"><rect width=\"10\" height=\"10\"/></svg>"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Zoomed in 20 times, a diagonal edge must stay sharp and in place: a picture rasterised once at
 // its small natural size and stretched shows a blur (or steps) 20 pixels wide.

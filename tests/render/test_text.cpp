@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorldText,
                          ::testing::Values(PivotCase{"centre", {0.5f, 0.5f}, {0, 0}},
                                            PivotCase{"bottom_left", {0, 0}, {0.5f, 0.5f}},
                                            PivotCase{"top_right", {1, 1}, {-0.5f, -0.5f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RenderScene, WorldTextIsRasterisedAtItsZoomedSize) {
   Screen(240, 120, 3);

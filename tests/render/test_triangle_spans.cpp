@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         TriangleCase{"clipped_by_every_side", {{-30.5f, 20.5f}, {24.5f, -25.5f}, {80.5f, 70.5f}}},
         TriangleCase{"negative_corners_truncate_towards_zero", {{-0.7f, -0.7f}, {12.3f, -0.2f}, {-0.4f, 11.8f}}},
         TriangleCase{"wholly_outside", {{-20, -20}, {-5, -20}, {-12, -2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TriangleSpansAtRandom, CoverWhatTheRasteriserCovers) {
   Coverage c;
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"overlapping_kept_apart", {{0, 4, 5}, {3, 4, 5}}, {{0, 4, 5}, {3, 4, 5}}},
                       JoinCase{"gap_kept", {{0, 4, 2}, {3, 4, 2}}, {{0, 4, 2}, {3, 4, 2}}},
                       JoinCase{"rows_apart", {{2, 3, 2}, {0, 1, 2}}, {{0, 1, 2}, {2, 3, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A fan over a convex outline, as circles and rounded panels are built: once joined, one span
 // a row, holding every pixel once.

@@ -162,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "clip length=4 loop=yes\ntempo bpm=120\ninst name=drum freq=100\npattern name=p step=1/4 : x\n"
                   "play inst=drum pattern=p repeat=9\n",
                   5, "starts after the clip ends"}),
-    [](const ::testing::TestParamInfo<BadRecipe>& info) {
+    [](const ::testing::TestParamInfo<BadRecipe>& test) {
       std::string name;
-      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      for (const char* c = test.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
       return name;
     });
 

@@ -58,7 +58,7 @@ TEST(Ease, CurvesHaveTheirShapeBetweenTheEnds) {
 TEST(Ease, BackAndElasticPassTheEndValueAndBackDipsBelowTheStart) {
   float maxOutBack = 0, maxElastic = 0, minInBack = 0;
   for (int i = 1; i < 100; ++i) {
-    float t = i / 100.0f;
+    float t = static_cast<float>(i) / 100.0f;
     maxOutBack = std::max(maxOutBack, Evaluate(Ease::OutBack, t));
     maxElastic = std::max(maxElastic, Evaluate(Ease::OutElastic, t));
     minInBack = std::min(minInBack, Evaluate(Ease::InBack, t));
@@ -83,7 +83,7 @@ TEST(Ease, FlashSwingsBetweenStartAndEndTheGivenNumberOfTimes) {
     int peaks = 0;
     bool high = false;
     for (int i = 1; i <= 1000; ++i) {
-      float v = Evaluate(Ease::Flash, i / 1000.0f, c.swings);
+      float v = Evaluate(Ease::Flash, static_cast<float>(i) / 1000.0f, c.swings);
       EXPECT_GE(v, 0.0f);
       EXPECT_LE(v, 1.0f);
       if (!high && v > 0.99f) {

@@ -180,7 +180,7 @@ TEST_F(Events, APressThatChangesOnTheWayGivesNoClick) {
       {"made not interactable", [](ui::Button* b, engine::Input&) { b->interactable = false; },
        {"Button:down", "Button:up"}},  // the up still ends the press (a board lock is undone)
       {"deactivated", [](ui::Button* b, engine::Input&) { b->gameObject()->SetActive(false); }, {"Button:down"}},
-      {"released elsewhere", [](ui::Button*, engine::Input& input) { input.Move({20, 20}); },
+      {"released elsewhere", [](ui::Button*, engine::Input& in) { in.Move({20, 20}); },
        {"Button:down", "Button:up"}},
       {"destroyed", [](ui::Button* b, engine::Input&) { engine::Destroy(b->gameObject()); }, {"Button:down"}},
   };

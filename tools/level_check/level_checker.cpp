@@ -34,6 +34,7 @@
 #include "game/board/node.h"
 #include "game/flow/boot.h"
 #include "game/state/skin_types.h"
+#include "game/support/planar.h"
 #include "game/support/runtime.h"
 #include "tools/level_check/board_search.h"
 
@@ -60,8 +61,6 @@ std::string Fmt(float v) {
 }
 std::string Fmt(Vec2 p) { return "(" + Fmt(p.x) + ", " + Fmt(p.y) + ")"; }
 
-Vec2 Planar(const GameObject* go) { return go->transform().position().xy(); }
-Vec2 Planar(const engine::Component* c) { return Planar(c->gameObject()); }
 
 // Collects problems of one file.
 class Report {

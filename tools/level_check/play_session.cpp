@@ -18,6 +18,7 @@
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
 #include "game/board/node.h"
+#include "game/support/planar.h"
 
 namespace level_check {
 
@@ -38,7 +39,6 @@ constexpr float kReachMargin = 0.2f;   // a moving target is taken only when saf
 // world exactly as the reference does (the canvas matches height, the camera sizes by height).
 constexpr int kSurfaceWidth = 108, kSurfaceHeight = 192;
 
-Vec2 Planar(const engine::Component* c) { return c->transform().position().xy(); }
 }  // namespace
 
 PlaySession::PlaySession(std::vector<fs::path> roots, int level) : roots_(std::move(roots)), levelNumber_(level) {

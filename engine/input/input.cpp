@@ -4,10 +4,10 @@
 
 namespace engine {
 
-void Input::Press(Vec2 screen) { queue_.push_back({Event::Press, screen}); }
-void Input::Move(Vec2 screen) { queue_.push_back({Event::Move, screen}); }
-void Input::Release(Vec2 screen) { queue_.push_back({Event::Release, screen}); }
-void Input::PressBack() { queue_.push_back({Event::Back, {}}); }
+void Input::Press(Vec2 screen) { queue_.push_back({Event::kPress, screen}); }
+void Input::Move(Vec2 screen) { queue_.push_back({Event::kMove, screen}); }
+void Input::Release(Vec2 screen) { queue_.push_back({Event::kRelease, screen}); }
+void Input::PressBack() { queue_.push_back({Event::kBack, {}}); }
 
 void Input::BeginFrame() {
   down_ = up_ = back_ = false;
@@ -20,17 +20,17 @@ void Input::BeginFrame() {
 }
 
 void Input::Apply(const Event& e) {
-  if (e.kind == Event::Back) {
+  if (e.kind == Event::kBack) {
     back_ = true;
     if (trace_) TraceLine(*trace_, "input").Str("what", "back");
     return;
   }
   position_ = e.pos;
   const char* what = "move";
-  if (e.kind == Event::Press) {
+  if (e.kind == Event::kPress) {
     what = "down";
     if (!held_) down_ = held_ = true;
-  } else if (e.kind == Event::Release) {
+  } else if (e.kind == Event::kRelease) {
     what = "up";
     if (held_) {
       up_ = true;

@@ -51,7 +51,7 @@ class Input : public System {
   void PressBack();
 
  private:
-  struct Event { enum Kind { Press, Move, Release, Back } kind; Vec2 pos; };
+  struct Event { enum Kind { kPress, kMove, kRelease, kBack } kind; Vec2 pos; };
   void Apply(const Event& e);
 
   Trace* trace_;

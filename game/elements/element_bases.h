@@ -5,17 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-
-enum class ItemsType : int { Normal = 0, CoinGroup = 1, StarGroup = 2 };
-
-class Items : public engine::Component {
- public:
-  ItemsType itemsType = ItemsType::Normal;
-  bool isActivated = true;  // true until collected
-  int Id = 0;
-  // The stars of a star group that were not collected (indexes), for the lose presentation.
-  virtual std::vector<int> LoseReason() { return {}; }
-};
+#include "game/elements/items.h"
 
 class Trap : public engine::Component {
  public:

@@ -21,7 +21,7 @@
 #include "game/ui/widgets.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
-#include "game/elements/mover.h"
+#include "game/elements/register_elements.h"
 #include "game/play/level.h"
 #include "game/board/node.h"
 #include "game/play/game_controller.h"
@@ -60,7 +60,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
   RegisterScreenButtonComponents(types);
   RegisterServicesComponents(types);
   RegisterPlayComponents(types);
-  RegisterMoverComponents(types);
+  RegisterElementComponents(types);
 }
 
 void RegisterAllComponents(engine::TypeRegistry& types) {

@@ -14,6 +14,7 @@
 #include "engine/tween/tweens.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
+#include "game/elements/items.h"
 #include "game/ui/fade_scene.h"
 #include "game/play/level.h"
 #include "game/state/skin_catalogue.h"
@@ -44,6 +45,7 @@ void GameController::Awake() {
   Instance = this;
   Registered<PlayFlags>::Set(this, this);
   Registered<SkinView>::Set(this, this);
+  Registered<ItemsHost>::Set(this, this);
   auto wire = [this](engine::Handle<BaseButton>& b, void (GameController::*fn)()) {
     if (auto* btn = b.get()) btn->onClick.AddListener(this, [this, fn] { (this->*fn)(); });
   };
@@ -67,6 +69,7 @@ void GameController::OnDestroy() {
   if (Instance.get() == this) Instance.reset();
   Registered<PlayFlags>::Clear(this);
   Registered<SkinView>::Clear(this);
+  Registered<ItemsHost>::Clear(this);
 }
 
 void GameController::Start() {
@@ -254,6 +257,14 @@ void AppendPoint(std::string& out, engine::Vec3 p) {
   engine::json::AppendNumber(out, p.y);
   out += ']';
 }
+// The end of a listed thing: `,"x":X,"y":Y}`.
+void AppendPlaceEnd(std::string& out, engine::Vec3 p) {
+  out += ",\"x\":";
+  engine::json::AppendNumber(out, p.x);
+  out += ",\"y\":";
+  engine::json::AppendNumber(out, p.y);
+  out += '}';
+}
 }  // namespace
 
 void GameController::TraceLevel(const char* what) {
@@ -268,13 +279,9 @@ void GameController::TraceLevel(const char* what) {
     Node* n = lv->listNodes[i].get();
     if (!n) continue;
     if (nodes.size() > 1) nodes += ',';
-    engine::Vec3 p = n->transform().position();
     nodes += "{\"id\":" + std::to_string(n->nodeId) + ",\"type\":\"" +
-             (n->nodeType == NodeType::Finish ? "Finish" : "Normal") + "\",\"x\":";
-    engine::json::AppendNumber(nodes, p.x);
-    nodes += ",\"y\":";
-    engine::json::AppendNumber(nodes, p.y);
-    nodes += '}';
+             (n->nodeType == NodeType::Finish ? "Finish" : "Normal") + "\"";
+    AppendPlaceEnd(nodes, n->transform().position());
   }
   nodes += ']';
   line.Raw("nodes", nodes);
@@ -290,6 +297,16 @@ void GameController::TraceLevel(const char* what) {
   std::string fp;
   AppendPoint(fp, lv->finishPos);
   line.Raw("finishPos", fp);
+  std::string items = "[";
+  for (auto& h : lv->items) {
+    Items* it = h.get();
+    if (!it) continue;
+    if (items.size() > 1) items += ',';
+    items += std::string("{\"kind\":\"") + ItemsTypeName(it->itemsType) + "\"";
+    AppendPlaceEnd(items, it->transform().position());
+  }
+  items += ']';
+  line.Raw("items", items);
   std::string hints = "[";
   for (auto& h : lv->listLineHint) {
     engine::LineRenderer* lr = h.get();
@@ -363,6 +380,38 @@ void GameController::OnCoinChange(int value, bool in_match) {
   GameManager::ChangeCoin(value);
   if (auto* t = txtCoin.get()) t->text = std::to_string(GameManager::Coin);
   if (in_match) match_Coin += value;
+}
+
+// --- Collected items ---
+
+void GameController::ItemsHandler(Items* items) {
+  if (!items) return;
+  switch (items->itemsType) {
+    case ItemsType::Normal:
+      items->Active();
+      break;
+    case ItemsType::CoinGroup:
+      LightItemsIndicator();
+      items->Active();
+      break;
+    case ItemsType::StarGroup:
+      break;
+  }
+}
+
+engine::GameObject* GameController::LevelObject() {
+  Level* lv = level.get();
+  return lv ? lv->gameObject() : nullptr;
+}
+
+engine::SpriteRenderer* GameController::ItemsIndicator() {
+  Level* lv = level.get();
+  return lv ? lv->spItems.get() : nullptr;
+}
+
+void GameController::LightItemsIndicator() {
+  Level* lv = level.get();
+  if (engine::SpriteRenderer* sp = lv ? lv->spItems.get() : nullptr) sp->picture = lv->spItemActive;
 }
 
 std::string GameController::GetTheme() const { return SkinCatalogue::GetTheme(GameManager::themeType); }

@@ -10,6 +10,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "game/board/play_flags.h"
+#include "game/elements/items_host.h"
 #include "game/state/skin_view.h"
 
 namespace engine {
@@ -30,8 +31,9 @@ class Level;
 class Trap;
 class Items;
 
-// Carries the play-state flags (IsPlaying, IsEnding, IsLockHande, isHint) as PlayFlags.
-class GameController : public engine::Component, public PlayFlags, public SkinView {
+// Carries the play-state flags (IsPlaying, IsEnding, IsLockHande, isHint) as PlayFlags, and
+// reacts to collected items as their ItemsHost.
+class GameController : public engine::Component, public PlayFlags, public SkinView, public ItemsHost {
  public:
   static inline engine::Handle<GameController> Instance;
 
@@ -79,7 +81,7 @@ class GameController : public engine::Component, public PlayFlags, public SkinVi
   void OnSkip();
   void OnHint();
   void OnSkillLingtning();
-  void OnCoinChange(int value, bool in_match);
+  void OnCoinChange(int value, bool in_match) override;
 
   // Skins (the catalogue's changes reach the level on screen through these).
   void ChangeBackground() override;
@@ -88,9 +90,14 @@ class GameController : public engine::Component, public PlayFlags, public SkinVi
   void ChangeArmsType() override;
   std::string GetTheme() const;
 
-  // Trap and item reactions land with the trap and item issues.
+  // Trap reactions land with the traps.
   void TrapHandler(Trap* trap) { (void)trap; }
-  void ItemsHandler(Items* items) { (void)items; }
+  // A collected item, by kind: a normal item flies; a coin group lights the indicator first; a
+  // star group handles itself.
+  void ItemsHandler(Items* items) override;
+  engine::GameObject* LevelObject() override;
+  engine::SpriteRenderer* ItemsIndicator() override;
+  void LightItemsIndicator() override;
 
   // The instance for game code that runs only while a level is on screen.
   static GameController* Get() { return Instance.get(); }

@@ -7,6 +7,7 @@
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
 #include "game/elements/element_bases.h"
+#include "game/elements/item_star_group.h"
 #include "game/play/effects.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
@@ -65,7 +66,8 @@ void Level::CheckWin2(bool iswin) {
     if (!missing) {
       game::Tweens().DelayedCall(self, 0.1f, [self] { self->Win(); });
     } else if (missing->itemsType == ItemsType::StarGroup) {
-      auto reasons = missing->LoseReason();
+      auto* stars = dynamic_cast<ItemStarGroup*>(missing);
+      auto reasons = stars ? stars->LoseReason() : std::vector<int>{};
       game::Tweens().DelayedCall(self, 0.1f, [self, reasons] { self->StarLose(reasons); });
     } else {
       game::Tweens().DelayedCall(self, 0.1f, [self] { self->ItemLose(); });

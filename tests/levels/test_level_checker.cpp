@@ -211,6 +211,28 @@ const BrokenCase kBroken[] = {
      "Levels/level_1.json: Level: Level.finishPos: no solid collider tagged \"Platform\" within 4"},
     {"a picture that is not there", [](json& l) { At(l, "Nodes/A/r")["components"][0]["picture"] = "Pictures/dto"; },
      "Levels/level_1.json: Level/Nodes/A/r: SpriteRenderer.picture: no picture \"Pictures/dto\""},
+    {"items with no indicator to fly to", [](json& l) {
+       l["children"].push_back(Obj("Item", {0, 2}, {{{"type", "ItemNormal"}}}));
+       LevelComponent(l)["items"] = {"Item"};
+       LevelComponent(l)["spItemActive"] = "Pictures/dot";
+     }, "Levels/level_1.json: Level: Level.spItems: not set"},
+    {"a coin group without coins", [](json& l) {
+       l["children"].push_back(Obj("Slot", {0, 6}, {Sprite()}));
+       l["children"].push_back(Obj("Coins", {0, 2}, {{{"type", "ItemCoinGroup"}}}));
+       LevelComponent(l)["items"] = {"Coins"};
+       LevelComponent(l)["spItems"] = "Slot";
+       LevelComponent(l)["spItemActive"] = "Pictures/dot";
+     }, "Levels/level_1.json: Level/Coins: ItemCoinGroup.listCoins: no coins"},
+    {"a star group short of a slot", [](json& l) {
+       l["children"].push_back(Obj("Slot", {0, 6}, {Sprite()}));
+       l["children"].push_back(Obj("Stars", {0, 2},
+                                   {{{"type", "ItemStarGroup"}, {"liststars", {"Stars/s0", "Stars/s1"}}, {"listItems", {"Slot"}},
+                                     {"listSpActive", {"Pictures/dot", "Pictures/dot"}}}},
+                                   {Obj("s0", {0, 2}, {{{"type", "StartHander"}}}), Obj("s1", {1, 2}, {{{"type", "StartHander"}}})}));
+       LevelComponent(l)["items"] = {"Stars"};
+       LevelComponent(l)["spItems"] = "Slot";
+       LevelComponent(l)["spItemActive"] = "Pictures/dot";
+     }, "Levels/level_1.json: Level/Stars: ItemStarGroup.listItems: 2 stars, 1 slots and 2 lit pictures"},
     {"an arm collider moved off the origin", [](json& l) { At(l, "Fig")["overrides"]["armL"] = {{"position", {0, 1}}}; },
      "Levels/level_1.json: Level/Fig/armL: position: the arm collider's object must sit at the world origin"},
 };

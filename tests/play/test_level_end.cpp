@@ -2,6 +2,9 @@
 #include "engine/anim/skeleton_animation.h"
 #include "engine/assets/assets.h"
 #include "game/elements/element_bases.h"
+#include "game/elements/item_normal.h"
+#include "game/elements/item_star_group.h"
+#include "game/elements/start_hander.h"
 
 namespace {
 
@@ -12,10 +15,6 @@ struct CountingFeature : Feature {
   void Deactivate() override { ++deactivated; }
   void ActionLose2() override { ++lose2; }
   void ActionLoseType(const std::vector<int>& r) override { loseTypes = r; }
-};
-
-struct Stars : Items {
-  std::vector<int> LoseReason() override { return {2, 4}; }
 };
 
 class LevelEnd : public BoardTest {
@@ -78,26 +77,52 @@ TEST_F(LevelEnd, OnLevelSixTheFeaturesKeepTheirStateOnAFall) {
   EXPECT_TRUE(Traced("\"name\":\"sfx_fail_sound\""));
 }
 
-TEST_F(LevelEnd, AnUncollectedItemLosesAndAStarGroupReportsItsReasons) {
-  auto* item = world->CreateGameObject("Coin", levelObject)->AddComponent<Items>();
+TEST_F(LevelEnd, AnItemLeftTurnsTheFinishIntoTheItemLose) {
+  auto* item = world->CreateGameObject("Item", levelObject)->AddComponent<ItemNormal>();
   level->items.emplace_back(item);
   PutBody({0, -4});
   level->CheckWin2(false);
   Frames(8);
   EXPECT_EQ(feature->deactivated, 1);
+  EXPECT_EQ(feature->active, 0);
+  EXPECT_TRUE(feature->loseTypes.empty());
   EXPECT_TRUE(Traced("\"name\":\"sfx_lose_1\""));
   Frames(92);
   EXPECT_TRUE(Traced("\"what\":\"lose\""));
+  EXPECT_EQ(GameManager::BiggestPlayLevel, 4);
 }
 
-TEST_F(LevelEnd, AStarGroupLeftGivesTheStarLoseWithItsReasons) {
-  auto* stars = world->CreateGameObject("Stars", levelObject)->AddComponent<Stars>();
-  stars->itemsType = ItemsType::StarGroup;
-  level->items.emplace_back(stars);
+TEST_F(LevelEnd, EveryItemCollectedStillWins) {
+  auto* item = world->CreateGameObject("Item", levelObject)->AddComponent<ItemNormal>();
+  level->items.emplace_back(item);
+  Frames(1);
+  item->Active();
   PutBody({0, -4});
   level->CheckWin2(false);
   Frames(8);
-  EXPECT_EQ(feature->loseTypes, (std::vector<int>{2, 4}));
+  EXPECT_EQ(feature->active, 1);
+}
+
+TEST_F(LevelEnd, AStarGroupLeftGivesTheStarLoseWithItsReasons) {
+  // An item collected first does not count: the first item still missing decides.
+  auto* done = world->CreateGameObject("Item", levelObject)->AddComponent<ItemNormal>();
+  level->items.emplace_back(done);
+  auto* stars = world->CreateGameObject("Stars", levelObject)->AddComponent<ItemStarGroup>();
+  std::vector<StartHander*> list;
+  for (int i = 0; i < 3; ++i) {
+    list.push_back(world->CreateGameObject("Star" + std::to_string(i), levelObject)->AddComponent<StartHander>());
+    stars->liststars.emplace_back(list.back());
+  }
+  level->items.emplace_back(stars);
+  level->items.emplace_back(world->CreateGameObject("Later", levelObject)->AddComponent<ItemNormal>());
+  Frames(1);
+  done->Active();
+  list[1]->isActive = false;
+  PutBody({0, -4});
+  level->CheckWin2(false);
+  Frames(8);
+  EXPECT_EQ(feature->loseTypes, (std::vector<int>{1}));
+  EXPECT_EQ(feature->deactivated, 1);
 }
 
 TEST_F(LevelEnd, OnlyTheFirstCheckDecidesLaterOnesOnlyClearTheBoard) {

@@ -29,7 +29,11 @@
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
 #include "game/character/sensor.h"
+#include "game/elements/coin_handler.h"
 #include "game/elements/element_bases.h"
+#include "game/elements/item_coin_group.h"
+#include "game/elements/item_star_group.h"
+#include "game/elements/start_hander.h"
 #include "game/play/level.h"
 #include "game/board/node.h"
 #include "game/flow/boot.h"
@@ -112,6 +116,7 @@ class LevelInspector {
   void Run() {
     CheckLists();
     CheckNodes();
+    CheckItems();
     CheckPositions();
     CheckPresentation();
     PlayerController* player = level_.player.get();
@@ -131,8 +136,7 @@ class LevelInspector {
 
   template <class T>
   void NoEmptyEntries(const std::vector<engine::Handle<T>>& list, const char* field) {
-    for (size_t i = 0; i < list.size(); ++i)
-      if (!list[i]) Add(root(), std::string("Level.") + field + "[" + std::to_string(i) + "]", "empty reference");
+    Entries(root(), list, std::string("Level.") + field);
   }
 
   void CheckLists() {
@@ -145,6 +149,39 @@ class LevelInspector {
     NoEmptyEntries(level_.listBroken, "listBroken");
     NoEmptyEntries(level_.listLightning, "listLightning");
     if (!level_.handTutorial) Add(root(), "Level.handTutorial", "not set");
+  }
+
+  // Every item flies to the indicator; a group needs each of its coins, or each star with its slot
+  // and the slot's lit picture.
+  void CheckItems() {
+    if (level_.items.empty()) return;
+    if (!level_.spItems) Add(root(), "Level.spItems", "not set: the items have nowhere to fly");
+    if (level_.spItemActive.empty()) Add(root(), "Level.spItemActive", "not set");
+    for (auto& h : level_.items) {
+      Items* item = h.get();
+      if (auto* coins = dynamic_cast<ItemCoinGroup*>(item)) {
+        if (coins->listCoins.empty()) Add(item->gameObject(), "ItemCoinGroup.listCoins", "no coins: the group can never be collected");
+        Entries(item->gameObject(), coins->listCoins, "ItemCoinGroup.listCoins");
+      } else if (auto* stars = dynamic_cast<ItemStarGroup*>(item)) {
+        size_t n = stars->liststars.size();
+        if (n == 0) Add(item->gameObject(), "ItemStarGroup.liststars", "no stars: the group can never be collected");
+        if (stars->listItems.size() != n || stars->listSpActive.size() != n)
+          Add(item->gameObject(), "ItemStarGroup.listItems",
+              std::to_string(n) + " stars, " + std::to_string(stars->listItems.size()) + " slots and " +
+                  std::to_string(stars->listSpActive.size()) + " lit pictures: one of each per star");
+        Entries(item->gameObject(), stars->liststars, "ItemStarGroup.liststars");
+        Entries(item->gameObject(), stars->listItems, "ItemStarGroup.listItems");
+        for (size_t i = 0; i < stars->listSpActive.size(); ++i)
+          if (stars->listSpActive[i].empty())
+            Add(item->gameObject(), "ItemStarGroup.listSpActive[" + std::to_string(i) + "]", "no picture");
+      }
+    }
+  }
+
+  template <class T>
+  void Entries(const GameObject* owner, const std::vector<engine::Handle<T>>& list, const std::string& field) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (!list[i]) Add(owner, field + "[" + std::to_string(i) + "]", "empty reference");
   }
 
   void CheckNodes() {

@@ -6,9 +6,46 @@
 #include "engine/core/time.h"
 #include "engine/render/window.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace app {
 
+#if defined(__EMSCRIPTEN__)
+namespace {
+// The browser owns the loop: it asks for one frame at a time and the page never ends, so what
+// the frames use lives on the heap for the page's lifetime.
+struct BrowserLoop {
+  explicit BrowserLoop(const Options& options) : host(options) {}
+  GameHost host;
+  engine::RealClock clock;
+};
+
+void BrowserFrame(void* arg) {
+  auto* loop = static_cast<BrowserLoop*>(arg);
+  loop->host.window()->PollEvents();
+  loop->host.world().Step(loop->clock.Tick());
+}
+
+int RunInBrowser(const Options& options) {
+  auto* loop = new BrowserLoop(options);
+  std::string error;
+  if (!loop->host.Start(false, error) || !loop->host.window()) {
+    std::fprintf(stderr, "longreach: %s\n", error.c_str());
+    return 2;
+  }
+  loop->clock = engine::RealClock();  // start-up time is not play time
+  emscripten_set_main_loop_arg(BrowserFrame, loop, 0, 1);
+  return 0;
+}
+}  // namespace
+#endif
+
 int RunWindow(const Options& options) {
+#if defined(__EMSCRIPTEN__)
+  return RunInBrowser(options);
+#endif
   GameHost host(options);
   std::string error;
   if (!host.Start(false, error)) {

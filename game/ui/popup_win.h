@@ -21,6 +21,7 @@ class PopupWin : public BasePopup {
   int coinReward = 0;
 
   void Awake() override;
+  using BasePopup::Show;
   void Show(int reward);
   void OnReplay();
   void OnNext();

@@ -30,6 +30,14 @@ void BrowserFrame(void* arg) {
 
 int RunInBrowser(const Options& options) {
   auto* loop = new BrowserLoop(options);
+  // A page that watches play (the browser tests do) is handed every trace line as it is written.
+  if (EM_ASM_INT({ return Module['onTraceLine'] ? 1 : 0; }))
+    loop->host.world().trace().SetListener([](const std::string& line) {
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"  // EM_ASM names its arguments $0...
+      EM_ASM({ Module['onTraceLine'](UTF8ToString($0)); }, line.c_str());
+#pragma clang diagnostic pop
+    });
   std::string error;
   if (!loop->host.Start(false, error) || !loop->host.window()) {
     std::fprintf(stderr, "longreach: %s\n", error.c_str());

@@ -37,7 +37,8 @@ for wav in "$sounds"/*.wav; do
 done
 
 cp -p "$LATIN" "$out/fonts/DejaVuSans.ttf"
-# Every character of the game's texts (its data and its code), plus printable ASCII.
+# Every character of the game's texts (its data and its code), plus printable ASCII. (Debian's
+# python: fonttools is installed for it, not for another python on PATH.)
 chars=$out/fonts/characters.txt
 python3 - "$chars.new" "${texts[@]}" <<'PY'
 import os, sys
@@ -52,7 +53,7 @@ open(sys.argv[1], 'w', encoding='utf-8').write(''.join(sorted(seen)))
 PY
 if ! cmp -s "$chars.new" "$chars" || [ ! -f "$out/fonts/WenQuanYiMicroHei.ttf" ]; then
   mv "$chars.new" "$chars"
-  pyftsubset "$CHINESE" --font-number=0 --text-file="$chars" --output-file="$out/fonts/WenQuanYiMicroHei.ttf"
+  /usr/bin/python3 -m fontTools.subset "$CHINESE" --font-number=0 --text-file="$chars" --output-file="$out/fonts/WenQuanYiMicroHei.ttf"
 else
   rm -f "$chars.new"
 fi

@@ -72,6 +72,10 @@
       });
     }],
     onStoreCommit: persist,
+    // ?trace: the game's trace lines are kept in window.longreachTrace (what the tests watch).
+    onTraceLine: /[?&]trace\b/.test(location.search) ? function (line) {
+      (window.longreachTrace = window.longreachTrace || []).push(JSON.parse(line));
+    } : undefined,
     // The data loader reports "Downloading data... (done/total)".
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);

@@ -1,0 +1,159 @@
+// Plays levels 1-3 of the browser build in headless chromium, once by touch and once with the
+// mouse (each in a fresh profile), through real input events: every level must be won, the
+// page reloaded after each win must carry on at the next level (progress kept in IndexedDB),
+// and the loading bar, play and the win popup are saved as screenshots that must not be blank.
+//   node test_browser.mjs SITE-FOLDER SCREENSHOT-FOLDER
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { serve } from './serve.mjs';
+import { pngColors } from './png_colors.mjs';
+
+const [site, shots] = process.argv.slice(2).map((p) => resolve(p));
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const VIEW = { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+const ORTHO = 8.9;           // the main camera's half height at the game's 9:16 aspect
+const ASPECT = 540 / 960;
+const DRAG_MS = 600, GAP_MS = 1400, SETTLE_MS = 1000;
+mkdirSync(shots, { recursive: true });
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const results = [];
+function check(name, ok, detail = '') {
+  results.push(ok);
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  return ok;
+}
+
+async function waitFor(page, what, fn, arg, timeout = 30000) {
+  try {
+    return await page.waitForFunction(fn, { timeout, polling: 50 }, arg);
+  } catch (e) {
+    throw new Error(`timed out waiting for ${what}`);
+  }
+}
+
+// The level load line of level n in the page's trace.
+const loadOf = (page, n) => waitFor(page, `level ${n} to load`,
+  (n) => (window.longreachTrace || []).find((l) => l.ev === 'level' && l.what === 'load' && l.n === n), n)
+  .then((h) => h.jsonValue());
+
+async function screenshot(page, name) {
+  const file = join(shots, `${name}.png`);
+  const png = await page.screenshot({ path: file });
+  const c = pngColors(Buffer.from(png));
+  check(`screenshot ${name} is not blank`, c.distinct > 30 && c.commonest < 0.9,
+    `${c.distinct} colours, the commonest on ${(100 * c.commonest).toFixed(0)}% of it`);
+}
+
+// World units to the page's CSS pixels through the main camera, over the canvas's box.
+async function toPage(page) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+  const ortho = Math.max(ORTHO, ORTHO * ASPECT / (box.w / box.h));
+  const ppu = box.h / (2 * ortho);
+  return ([x, y]) => ({ x: box.x + box.w / 2 + x * ppu, y: box.y + box.h / 2 - y * ppu });
+}
+
+async function drag(page, how, from, to) {
+  const steps = Math.round(DRAG_MS / 16);
+  const at = (k) => ({ x: from.x + (to.x - from.x) * k / steps, y: from.y + (to.y - from.y) * k / steps });
+  if (how === 'touch') {
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let k = 1; k <= steps; k++) { await sleep(16); await page.touchscreen.touchMove(at(k).x, at(k).y); }
+    await page.touchscreen.touchEnd();
+  } else {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let k = 1; k <= steps; k++) { await sleep(16); await page.mouse.move(at(k).x, at(k).y); }
+    await page.mouse.up();
+  }
+}
+
+async function playLevel(page, how, n) {
+  const load = await loadOf(page, n);
+  await sleep(SETTLE_MS);
+  const map = await toPage(page);
+  for (const [i, hint] of load.hints.entries()) {
+    const started = Date.now();
+    await drag(page, how, map(hint[0]), map(hint.at(-1)));
+    if (i === 0) await screenshot(page, `play_level${n}_${how}`);
+    await sleep(Math.max(0, GAP_MS - (Date.now() - started)));
+  }
+  const outcome = await waitFor(page, `level ${n} to end`,
+    () => (window.longreachTrace || []).find((l) => l.ev === 'level' && (l.what === 'win' || l.what === 'lose')), null, 20000)
+    .then((h) => h.jsonValue());
+  check(`level ${n} by ${how} is won`, outcome.what === 'win', JSON.stringify(outcome));
+  // The popup slides in after the win jingle starts.
+  await sleep(2500);
+  if (how === 'touch') await screenshot(page, `win_level${n}`);
+}
+
+async function session(how, url) {
+  const profile = mkdtempSync(join(tmpdir(), 'lr-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: false, userDataDir: profile, args });
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.setViewport(VIEW);
+    // The first visit downloads at a phone's pace, long enough to see the loading bar.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
+    const t0 = Date.now();
+    await page.goto(url);
+    if (how === 'touch') {
+      await waitFor(page, 'the loading bar to move', () => {
+        const w = parseFloat(document.getElementById('progress').style.width || '0');
+        return w > 10 && w < 90;
+      });
+      await screenshot(page, 'loading');
+    }
+    await waitFor(page, 'the first frame', () => window.longreachFirstFrameMs !== undefined, null, 120000);
+    const firstFrame = await page.evaluate(() => window.longreachFirstFrameMs);
+    console.log(`     first frame ${(firstFrame / 1000).toFixed(1)} s after the page started (${((Date.now() - t0) / 1000).toFixed(1)} s with navigation) at 4 Mbit/s`);
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+
+    for (const n of [1, 2, 3]) {
+      await playLevel(page, how, n);
+      // A reload starts where the player got to: the next level.
+      await page.reload();
+      await loadOf(page, n + 1);
+      check(`after level ${n} by ${how}, a reload carries on at level ${n + 1}`, true);
+    }
+    const fps = await page.evaluate(() => new Promise((done) => {
+      let frames = 0; const start = performance.now();
+      const tick = () => { frames++; if (performance.now() - start < 2000) requestAnimationFrame(tick); else done(frames / 2); };
+      requestAnimationFrame(tick);
+    }));
+    console.log(`     ${fps.toFixed(0)} frames a second while playing`);
+    check(`no page errors by ${how}`, errors.length === 0, errors.slice(0, 3).join(' | '));
+  } finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+const server = await serve(site, 0);
+const url = `http://127.0.0.1:${server.address().port}/?trace`;
+let crashed = null;
+for (const how of ['touch', 'mouse']) {
+  try {
+    await session(how, url);
+  } catch (e) {
+    crashed = e;
+    check(`the ${how} session ran to its end`, false, e.message);
+  }
+}
+server.close();
+const failed = results.filter((r) => !r).length;
+console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

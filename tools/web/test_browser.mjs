@@ -119,6 +119,7 @@ async function session(how, url) {
     }
     await waitFor(page, 'the first frame', () => window.longreachFirstFrameMs !== undefined, null, 120000);
     const firstFrame = await page.evaluate(() => window.longreachFirstFrameMs);
+    if (how === 'touch') await screenshot(page, 'loading_game');
     console.log(`     first frame ${(firstFrame / 1000).toFixed(1)} s after the page started (${((Date.now() - t0) / 1000).toFixed(1)} s with navigation) at 4 Mbit/s`);
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 

@@ -4,7 +4,7 @@
 import { execFile } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 
 const run = promisify(execFile);
@@ -19,7 +19,8 @@ const TIMED = {
 };
 
 const work = mkdtempSync(join(tmpdir(), 'lr-web-traces-'));
-const env = { ...process.env, LR_FONTS: fonts };
+// Both programs read the same files: the source assets and the native build's rendered sounds.
+const env = { ...process.env, LR_FONTS: fonts, LR_ASSETS: resolve('assets'), LR_GENERATED_ASSETS: join(dirname(native), 'assets') };
 const common = ['--headless', '--ads', 'nofill', '--size', '180x320'];
 
 async function longreach(web, dir, args) {

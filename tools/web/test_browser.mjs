@@ -2,6 +2,8 @@
 // mouse (each in a fresh profile), through real input events: every level must be won, the
 // page reloaded after each win must carry on at the next level (progress kept in IndexedDB),
 // and the loading bar, play and the win popup are saved as screenshots that must not be blank.
+// The touch session downloads at a phone's pace, checks that chromium finds the page installable
+// and, with the server gone, that a reload plays on from the offline copy.
 //   node test_browser.mjs SITE-FOLDER SCREENSHOT-FOLDER
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -92,7 +94,9 @@ async function playLevel(page, how, n) {
   if (how === 'touch') await screenshot(page, `win_level${n}`);
 }
 
-async function session(how, url) {
+async function session(how) {
+  const server = await serve(site, 0);
+  const url = `http://127.0.0.1:${server.address().port}/?trace`;
   const profile = mkdtempSync(join(tmpdir(), 'lr-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
@@ -104,10 +108,11 @@ async function session(how, url) {
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     await page.setViewport(VIEW);
-    // The first visit downloads at a phone's pace, long enough to see the loading bar.
+    // The touch session's first visit downloads at a phone's pace, long enough to see the bar.
     const cdp = await page.createCDPSession();
-    await cdp.send('Network.emulateNetworkConditions',
-      { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
+    if (how === 'touch')
+      await cdp.send('Network.emulateNetworkConditions',
+        { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
     const t0 = Date.now();
     await page.goto(url);
     if (how === 'touch') {
@@ -120,7 +125,7 @@ async function session(how, url) {
     await waitFor(page, 'the first frame', () => window.longreachFirstFrameMs !== undefined, null, 120000);
     const firstFrame = await page.evaluate(() => window.longreachFirstFrameMs);
     if (how === 'touch') await screenshot(page, 'loading_game');
-    console.log(`     first frame ${(firstFrame / 1000).toFixed(1)} s after the page started (${((Date.now() - t0) / 1000).toFixed(1)} s with navigation) at 4 Mbit/s`);
+    console.log(`     first frame ${(firstFrame / 1000).toFixed(1)} s after the page started (${((Date.now() - t0) / 1000).toFixed(1)} s with navigation) ${how === 'touch' ? 'at 4 Mbit/s' : 'over loopback'}`);
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 
     for (const n of [1, 2, 3]) {
@@ -136,25 +141,31 @@ async function session(how, url) {
       requestAnimationFrame(tick);
     }));
     console.log(`     ${fps.toFixed(0)} frames a second while playing`);
+    if (how === 'touch') {
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      check('the page can be installed to the home screen', installabilityErrors.length === 0,
+        JSON.stringify(installabilityErrors));
+      await waitFor(page, 'the offline copy', () => navigator.serviceWorker.controller !== null);
+      await new Promise((done) => { server.close(done); server.closeAllConnections(); });
+      await page.reload();
+      await loadOf(page, 4);
+      check('with the server gone, a reload plays on from the offline copy', true);
+    }
     check(`no page errors by ${how}`, errors.length === 0, errors.slice(0, 3).join(' | '));
   } finally {
+    server.close();
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
   }
 }
 
-const server = await serve(site, 0);
-const url = `http://127.0.0.1:${server.address().port}/?trace`;
-let crashed = null;
 for (const how of ['touch', 'mouse']) {
   try {
-    await session(how, url);
+    await session(how);
   } catch (e) {
-    crashed = e;
     check(`the ${how} session ran to its end`, false, e.message);
   }
 }
-server.close();
 const failed = results.filter((r) => !r).length;
 console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

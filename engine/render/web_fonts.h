@@ -7,8 +7,9 @@ namespace engine {
 
 inline constexpr const char* kWebFontDir = "/fonts";
 inline constexpr const char* kWebFontFiles[] = {
+    // Both cut down to the characters of the game's texts (its data and its code) and ASCII.
     "DejaVuSans.ttf",         // the desktop's sans-serif
-    "WenQuanYiMicroHei.ttf",  // Chinese, cut down to the characters the game's texts use
+    "WenQuanYiMicroHei.ttf",  // Chinese
 };
 
 }  // namespace engine

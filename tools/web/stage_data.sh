@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lays out the data the browser build downloads: the game's assets (sounds as Ogg Vorbis instead
-# of WAV) under OUT/assets and its fonts under OUT/fonts, the Chinese font cut down to the
-# characters the game's texts use. Only what changed is redone.
+# of WAV) under OUT/assets and its fonts under OUT/fonts, cut down to the characters the
+# game's texts use. Only what changed is redone.
 #   stage_data.sh SOURCE-ASSETS GENERATED-SOUNDS TEXT-FOLDERS... -- OUT
 set -euo pipefail
 
@@ -36,7 +36,6 @@ for wav in "$sounds"/*.wav; do
   fi
 done
 
-cp -p "$LATIN" "$out/fonts/DejaVuSans.ttf"
 # Every character of the game's texts (its data and its code), plus printable ASCII. (Debian's
 # python: fonttools is installed for it, not for another python on PATH.)
 chars=$out/fonts/characters.txt
@@ -51,8 +50,11 @@ for root in sys.argv[2:]:
                     seen.update(c for c in f.read() if ord(c) >= 0x20)
 open(sys.argv[1], 'w', encoding='utf-8').write(''.join(sorted(seen)))
 PY
-if ! cmp -s "$chars.new" "$chars" || [ ! -f "$out/fonts/WenQuanYiMicroHei.ttf" ]; then
+# Both fonts cut down to those characters, metrics and kerning kept: a few dozen kilobytes each
+# instead of 0.8 MB and 5 MB.
+if ! cmp -s "$chars.new" "$chars" || [ ! -f "$out/fonts/WenQuanYiMicroHei.ttf" ] || [ ! -f "$out/fonts/DejaVuSans.ttf" ]; then
   mv "$chars.new" "$chars"
+  /usr/bin/python3 -m fontTools.subset "$LATIN" --text-file="$chars" --output-file="$out/fonts/DejaVuSans.ttf"
   /usr/bin/python3 -m fontTools.subset "$CHINESE" --font-number=0 --text-file="$chars" --output-file="$out/fonts/WenQuanYiMicroHei.ttf"
 else
   rm -f "$chars.new"

@@ -79,10 +79,16 @@ async function playLevel(page, how, n) {
   const load = await loadOf(page, n);
   await sleep(SETTLE_MS);
   const map = await toPage(page);
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   for (const [i, hint] of load.hints.entries()) {
     const started = Date.now();
     await drag(page, how, map(hint[0]), map(hint.at(-1)));
-    if (i === 0) await screenshot(page, `play_level${n}_${how}`);
+    if (i === 0) {
+      await screenshot(page, `play_level${n}_${how}`);
+      // Browsers let a page make sound once the player has touched it (headless chromium even
+      // before, so only the "after" can be seen here).
+      if (n === 1) check(`sound plays after the first ${how}`, (await audio()) === 'running', await audio());
+    }
     await sleep(Math.max(0, GAP_MS - (Date.now() - started)));
   }
   const outcome = await waitFor(page, `level ${n} to end`,
@@ -99,7 +105,7 @@ async function session(how) {
   const url = `http://127.0.0.1:${server.address().port}/?trace`;
   const profile = mkdtempSync(join(tmpdir(), 'lr-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+    '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: false, userDataDir: profile, args });
   try {

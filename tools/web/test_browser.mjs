@@ -2,8 +2,9 @@
 // mouse (each in a fresh profile), through real input events: every level must be won, the
 // page reloaded after each win must carry on at the next level (progress kept in IndexedDB),
 // and the loading bar, play and the win popup are saved as screenshots that must not be blank.
-// The touch session downloads at a phone's pace, checks that chromium finds the page installable
-// and, with the server gone, that a reload plays on from the offline copy.
+// The touch session downloads at a phone's pace, hides the tab (play and sound must pause),
+// checks that chromium finds the page installable and, with the server gone, that a reload plays
+// on from the offline copy.
 //   node test_browser.mjs SITE-FOLDER SCREENSHOT-FOLDER
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -148,6 +149,27 @@ async function session(how) {
     }));
     console.log(`     ${fps.toFixed(0)} frames a second while playing`);
     if (how === 'touch') {
+      // The tab hidden (as the browser tells it), then shown again.
+      const seen = await page.evaluate(async () => {
+        const show = (visible) => {
+          Object.defineProperty(document, 'hidden', { value: !visible, configurable: true });
+          Object.defineProperty(document, 'visibilityState', { value: visible ? 'visible' : 'hidden', configurable: true });
+          document.dispatchEvent(new Event('visibilitychange'));
+        };
+        const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+        const state = () => ({ frame: Browser.mainLoop.currentFrameNumber, sound: Module.SDL2.audioContext.state });
+        show(false);
+        await wait(100);
+        const hidden = [state()];
+        await wait(500);
+        hidden.push(state());
+        show(true);
+        await wait(500);
+        return { hidden, shown: state() };
+      });
+      check('play and sound pause while the tab is hidden and go on when it shows',
+        seen.hidden[0].frame === seen.hidden[1].frame && seen.hidden[1].sound === 'suspended' &&
+        seen.shown.frame > seen.hidden[1].frame && seen.shown.sound === 'running', JSON.stringify(seen));
       const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
       check('the page can be installed to the home screen', installabilityErrors.length === 0,
         JSON.stringify(installabilityErrors));

@@ -1,10 +1,14 @@
 #include "app/game_host.h"
 
+#include "app/draw_interpolation.h"
 #include "app/sandbox_components.h"
 
 #include <cstdlib>
 
+#include "engine/assets/asset_database.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio.h"
+#include "engine/core/quit_request.h"
 #include "engine/audio/install_audio.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/headless_surface.h"
@@ -17,7 +21,7 @@
 #include "engine/store/preferences.h"
 #include "game/services/local_analytics.h"
 #include "game/services/scripted_ad_provider.h"
-#include "game/state/boot.h"
+#include "game/flow/boot.h"
 #include "game/state/local_store.h"
 #include "game/support/runtime.h"
 
@@ -77,7 +81,9 @@ bool GameHost::Start(bool headless, std::string& error) {
   }
 
   std::vector<std::filesystem::path> roots;
-  if (!options_.assetsDir.empty()) {
+  if (!options_.assetRoots.empty()) {
+    roots.assign(options_.assetRoots.begin(), options_.assetRoots.end());
+  } else if (!options_.assetsDir.empty()) {
     roots.emplace_back(options_.assetsDir);
     if (const char* g = std::getenv("LR_GENERATED_ASSETS"); g && *g) roots.emplace_back(g);
   } else {
@@ -92,10 +98,10 @@ bool GameHost::Start(bool headless, std::string& error) {
   game::InstallLocalAnalytics(w, dataDir).Start();
 
   auto& input = w.AddService<engine::Input>(&w.trace());
+  w.AddService<engine::QuitRequest>();
   w.AddService<engine::ui::EventSystem>(w);
   w.AddService<engine::Tweens>(w);
   w.AddService<engine::Physics2D>(w);
-  engine::InstallAudio(w, headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
   std::unique_ptr<engine::RenderBackend> backend;
   if (headless) {
     backend = engine::HeadlessSurface::Create(options_.width, options_.height, &error);
@@ -103,6 +109,9 @@ bool GameHost::Start(bool headless, std::string& error) {
     engine::Window::Options wo;
     wo.width = options_.width;
     wo.height = options_.height;
+    wo.fitDisplay = !options_.sizeGiven;
+    wo.requireDisplay = true;
+    if (auto icon = w.Get<engine::AssetDatabase>()->Resolve("Icon/longreach", {".svg", ".png"})) wo.iconFile = icon->string();
     auto window = engine::Window::Create(wo, &error);
     if (window) {
       window->SetInput(&input);
@@ -111,12 +120,18 @@ bool GameHost::Start(bool headless, std::string& error) {
     backend = std::move(window);
   }
   if (!backend) {
-    error = "cannot open the " + std::string(headless ? "headless surface" : "window") + ": " + error;
+    // The window's reasons are whole lines ("no display to open a window on ..."); the surface's
+    // need saying what failed.
+    if (headless) error = "cannot open the headless surface: " + error;
+    windowFailed_ = !headless;
     return false;
   }
+  // After the window: a run that has none ends before it touches the sound device.
+  engine::InstallAudio(w, headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
   auto& render = w.AddService<engine::RenderSystem>(w, std::move(backend));
   // Headless, a frame is drawn only when a screenshot wants it: the run stays fast.
   if (headless) render.SetAutoRender(false);
+  else InterpolateBodies(w);
 
   game::RegisterAllComponents(w.types());
 
@@ -143,6 +158,21 @@ bool GameHost::StartSandbox(std::string& error) {
   }
   sandbox_ = true;
   return true;
+}
+
+void GameHost::Step(double realDelta) {
+  if (!suspended_) world_->Step(realDelta);
+}
+
+void GameHost::SetSuspended(bool suspended) {
+  if (suspended_ == suspended) return;
+  suspended_ = suspended;
+  if (auto* audio = world_->Get<engine::Audio>()) audio->SetSuspended(suspended);
+}
+
+bool GameHost::quitRequested() const {
+  auto* quit = world_->Get<engine::QuitRequest>();
+  return quit && quit->requested();
 }
 
 bool GameHost::SaveScreenshot(const std::string& file, std::string& error) {

@@ -29,9 +29,19 @@ class GameHost {
   // Ends the run: the state line, then every object goes.
   void Finish();
 
+  // One frame of `realDelta` seconds, unless the run is suspended: then the world stands still.
+  void Step(double realDelta);
+  // Pauses play and sound (the window is away) or lets them go on.
+  void SetSuspended(bool suspended);
+  bool suspended() const { return suspended_; }
+  // The game asked to end (the main menu's back).
+  bool quitRequested() const;
+
   bool SaveScreenshot(const std::string& file, std::string& error);
   // The window in window mode (null headless).
   engine::Window* window() const { return window_; }
+  // Start failed because no window could be opened (no display).
+  bool windowFailed() const { return windowFailed_; }
 
   static std::filesystem::path DefaultDataDir();
   static std::vector<std::filesystem::path> DefaultAssetRoots();
@@ -42,6 +52,8 @@ class GameHost {
   Options options_;
   engine::Window* window_ = nullptr;
   bool sandbox_ = false;
+  bool suspended_ = false;
+  bool windowFailed_ = false;
   std::unique_ptr<engine::World> world_;
   std::ofstream trace_;
 };

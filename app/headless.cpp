@@ -51,9 +51,9 @@ int RunHeadless(const Options& options) {
       host.Finish();
       return Fail(error);
     }
-    world.Step(kFrame);
+    host.Step(kFrame);
     if (!shots.Take(world.time().unscaledTime, error)) return Fail(error);
-    if (player.quitRequested()) break;
+    if (player.quitRequested() || host.quitRequested()) break;
   }
   if (!shots.TakeRemaining(error)) return Fail(error);
   host.Finish();

@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = app::ParseOptions(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "longreach: %s\n%s", error.c_str(), app::Usage());
+    std::fprintf(stderr, "longreach: %s (--help lists the options)\n", error.c_str());
     return 2;
   }
   if (options->help) {

@@ -1,18 +1,26 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+
+#include "engine/core/log.h"
 
 namespace app {
 
 namespace {
 
-bool ParseDouble(const std::string& s, double& out) {
+// A run or a moment in it: finite, not negative, at most a day of game time.
+bool ParseSeconds(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return end && *end == '\0';
+  return end && *end == '\0' && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
 }
+
+// The argument as it may be quoted in an error line.
+std::string Quoted(const std::string& s) { return "'" + engine::log::OneLine(s) + "'"; }
 
 template <class T>
 bool ParseInt(const std::string& s, T& out) {
@@ -35,7 +43,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     std::string arg = argv[i];
     auto value = [&](std::string& out) {
       if (i + 1 >= argc) {
-        error = "option " + arg + " needs a value";
+        error = "option " + engine::log::OneLine(arg) + " needs a value";
         return false;
       }
       out = argv[++i];
@@ -50,17 +58,22 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (arg == "--assets") {
       if (!value(o.assetsDir)) return std::nullopt;
+      std::error_code ec;
+      if (!std::filesystem::is_directory(o.assetsDir, ec)) {
+        error = "--assets takes an existing folder, not " + Quoted(o.assetsDir);
+        return std::nullopt;
+      }
     } else if (arg == "--seed") {
       if (!value(v)) return std::nullopt;
       if (!ParseInt(v, o.seed)) {
-        error = "--seed takes a whole number, not '" + v + "'";
+        error = "--seed takes a whole number, not " + Quoted(v);
         return std::nullopt;
       }
     } else if (arg == "--level") {
       if (!value(v)) return std::nullopt;
       int n = 0;
       if (!ParseInt(v, n) || n < 1 || n > 200) {
-        error = "--level takes a level number from 1 to 200, not '" + v + "'";
+        error = "--level takes a level number from 1 to 200, not " + Quoted(v);
         return std::nullopt;
       }
       o.level = n;
@@ -71,8 +84,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--seconds") {
       if (!value(v)) return std::nullopt;
       double s = 0;
-      if (!ParseDouble(v, s) || s < 0) {
-        error = "--seconds takes a number of seconds, not '" + v + "'";
+      if (!ParseSeconds(v, s)) {
+        error = "--seconds takes a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                ", not " + Quoted(v);
         return std::nullopt;
       }
       o.seconds = s;
@@ -80,8 +94,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(v)) return std::nullopt;
       auto at = v.rfind('@');
       Screenshot shot;
-      if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), shot.seconds) || shot.seconds < 0) {
-        error = "--screenshot takes FILE@SECONDS, not '" + v + "'";
+      if (at == std::string::npos || at == 0 || !ParseSeconds(v.substr(at + 1), shot.seconds)) {
+        error = "--screenshot takes FILE@SECONDS, not " + Quoted(v);
         return std::nullopt;
       }
       shot.file = v.substr(0, at);
@@ -89,7 +103,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--ads") {
       if (!value(o.ads)) return std::nullopt;
       if (o.ads != "reward" && o.ads != "decline" && o.ads != "nofill") {
-        error = "--ads takes reward, decline or nofill, not '" + o.ads + "'";
+        error = "--ads takes reward, decline or nofill, not " + Quoted(o.ads);
         return std::nullopt;
       }
     } else if (arg == "--size") {
@@ -97,17 +111,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       auto x = v.find('x');
       if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) || !ParseInt(v.substr(x + 1), o.height) ||
           o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192) {
-        error = "--size takes WIDTHxHEIGHT in pixels, not '" + v + "'";
+        error = "--size takes WIDTHxHEIGHT in pixels, not " + Quoted(v);
         return std::nullopt;
       }
+      o.sizeGiven = true;
     } else if (arg == "--sandbox") {
       if (!value(o.sandbox)) return std::nullopt;
       if (o.sandbox.empty() || o.sandbox.find('/') != std::string::npos || o.sandbox.find("..") != std::string::npos) {
-        error = "--sandbox takes the name of a file in assets/Sandbox, not '" + o.sandbox + "'";
+        error = "--sandbox takes the name of a file in assets/Sandbox, not " + Quoted(o.sandbox);
         return std::nullopt;
       }
     } else {
-      error = "unknown option '" + arg + "'";
+      error = "unknown option " + Quoted(arg);
       return std::nullopt;
     }
   }

@@ -5,7 +5,8 @@
 
 namespace app {
 
-// Exit status: 0 clean run, 2 bad arguments or a bad script (one line on stderr).
+// Exit status: 0 clean run; 2 bad arguments, a bad script or a run that cannot start; 1 no window
+// could be opened (no display). A failure says why in one line on stderr.
 int RunHeadless(const Options& options);
 int RunWindow(const Options& options);
 

@@ -1,7 +1,11 @@
 #include "app/script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "app/options.h"
+#include "engine/core/log.h"
 
 namespace app {
 
@@ -20,20 +24,41 @@ double Script::endTime() const {
 
 namespace {
 
+// Pointer coordinates, in world units or screen pixels: anything farther is a typo.
+constexpr double kMaxCoordinate = 1e6;
+
+bool IsCoordinate(const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= kMaxCoordinate; }
+
+// Seconds since the start, within the longest run.
+bool IsSeconds(const json& v) { return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxSeconds; }
+
 bool ReadVec(const json& v, engine::Vec2& out) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+  if (!v.is_array() || v.size() != 2 || !IsCoordinate(v[0]) || !IsCoordinate(v[1])) return false;
   out = {v[0].get<float>(), v[1].get<float>()};
   return true;
 }
 
+std::optional<Script> Parse(const std::string& text, const std::string& fileName, std::string& error);
+
 }  // namespace
 
 std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string& error) {
+  auto script = Parse(text, fileName, error);
+  if (!script) error = engine::log::OneLine(error);  // names and actions are quoted from the file
+  return script;
+}
+
+namespace {
+
+std::optional<Script> Parse(const std::string& text, const std::string& fileName, std::string& error) {
   json doc;
   try {
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
     error = fileName + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+    return std::nullopt;
+  } catch (const json::out_of_range&) {  // a number beyond the double range stops the parse
+    error = fileName + ": a number is out of range";
     return std::nullopt;
   }
   if (!doc.is_object() || !doc.contains("actions") || !doc["actions"].is_array()) {
@@ -50,8 +75,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
     }
     ScriptAction act;
     act.index = index++;
-    if (!a.contains("at") || !a["at"].is_number() || a["at"].get<double>() < 0) {
-      error = where + ": \"at\" must be a number of seconds >= 0";
+    if (!a.contains("at") || !IsSeconds(a["at"])) {
+      error = where + ": \"at\" must be a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds));
       return std::nullopt;
     }
     act.at = a["at"].get<double>();
@@ -71,8 +96,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       act.kind = what == "down" ? ScriptAction::Kind::Down
                  : what == "move" ? ScriptAction::Kind::Move
                                   : ScriptAction::Kind::Up;
-      if (!a.contains("x") || !a.contains("y") || !a["x"].is_number() || !a["y"].is_number()) {
-        error = where + ": \"" + what + "\" needs numbers \"x\" and \"y\"";
+      if (!a.contains("x") || !a.contains("y") || !IsCoordinate(a["x"]) || !IsCoordinate(a["y"])) {
+        error = where + ": \"" + what + "\" needs numbers \"x\" and \"y\" (within +-1e6)";
         return std::nullopt;
       }
       act.pos = {a["x"].get<float>(), a["y"].get<float>()};
@@ -84,8 +109,9 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       }
       act.duration = 0.5;
       if (a.contains("duration")) {
-        if (!a["duration"].is_number() || a["duration"].get<double>() < 0) {
-          error = where + ": \"duration\" must be a number of seconds >= 0";
+        if (!IsSeconds(a["duration"])) {
+          error = where + ": \"duration\" must be a number of seconds from 0 to " +
+                  std::to_string(static_cast<int>(kMaxSeconds));
           return std::nullopt;
         }
         act.duration = a["duration"].get<double>();
@@ -97,6 +123,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         return std::nullopt;
       }
       act.target = a["target"].get<std::string>();
+    } else if (what == "back") {
+      act.kind = ScriptAction::Kind::Back;
     } else if (what == "quit") {
       act.kind = ScriptAction::Kind::Quit;
     } else {
@@ -109,5 +137,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
                    [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
   return script;
 }
+
+}  // namespace
 
 }  // namespace app

@@ -1,4 +1,4 @@
-// The headless runner's script: timed pointer actions, clicks on named objects, quit.
+// The headless runner's script: timed pointer actions, clicks on named objects, the back key, quit.
 #pragma once
 
 #include <optional>
@@ -10,7 +10,7 @@
 namespace app {
 
 struct ScriptAction {
-  enum class Kind { Down, Move, Up, Drag, Click, Quit } kind = Kind::Quit;
+  enum class Kind { Down, Move, Up, Drag, Click, Back, Quit } kind = Kind::Quit;
   double at = 0;            // real seconds since start
   engine::Vec2 pos;         // down / move / up
   bool screenSpace = false; // coordinates in screen pixels instead of world units

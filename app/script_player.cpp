@@ -27,6 +27,7 @@ ScriptPlayer::ScriptPlayer(engine::World& world, const Script* script) : world_(
         pending_.push_back({a.at + a.duration, Pending::Kind::Release, a.to, a.screenSpace, {}, a.index});
         break;
       case K::Click: pending_.push_back({a.at, Pending::Kind::ClickPress, {}, true, a.target, a.index}); break;
+      case K::Back: pending_.push_back({a.at, Pending::Kind::Back, {}, true, {}, a.index}); break;
       case K::Quit: pending_.push_back({a.at, Pending::Kind::Quit, {}, true, {}, a.index}); break;
     }
   }
@@ -61,6 +62,9 @@ bool ScriptPlayer::Apply(double now, std::string& error) {
     engine::Vec2 s;
     switch (p.kind) {
       case Pending::Kind::Quit: quit_ = true; break;
+      case Pending::Kind::Back:
+        if (input) input->PressBack();
+        break;
       case Pending::Kind::ClickPress: {
         int count = 0;
         engine::GameObject* go = world_.FindBySuffix(p.target, &count);

@@ -24,7 +24,7 @@ class ScriptPlayer {
  private:
   struct Pending {
     double at;
-    enum class Kind { Press, Move, Release, ClickPress, Quit } kind;
+    enum class Kind { Press, Move, Release, ClickPress, Back, Quit } kind;
     engine::Vec2 pos;
     bool screen;
     std::string target;

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
 
@@ -31,6 +32,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+using engine::GameObject;
+using engine::Handle;
 using engine::Tweens;
 using engine::World;
 
@@ -102,21 +105,25 @@ void BM_CreateFloatTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateFloatTweens)->Arg(64000)->Unit(benchmark::kMillisecond);
 
-// Scheduling one delayed call (a small capture, as the game's are) once warmed up; every so often a
-// frame fires the due calls and their slots go back to the pool.
+// Scheduling one delayed call once warmed up, owned and capturing a handle and a pointer as the
+// game's do; every so often a frame fires the due calls and their slots go back to the pool.
 void BM_DelayedCallWarm(benchmark::State& state) {
   World world;
   Tweens& tweens = world.AddService<Tweens>(world);
+  Handle<GameObject> self = world.CreateGameObject("Owner");
   int fired = 0;
   int* counter = &fired;
+  auto call = [self, counter] {
+    if (self) ++*counter;
+  };
   constexpr int kBatch = 1024;
-  for (int i = 0; i < 4 * kBatch; ++i) tweens.DelayedCall(0, [counter] { ++*counter; });
+  for (int i = 0; i < 4 * kBatch; ++i) tweens.DelayedCall(self, 0, call);
   world.Step(1.0 / 60);
   uint64_t allocations = 0, calls = 0;
   int pending = 0;
   for (auto _ : state) {
     uint64_t before = g_allocations;
-    tweens.DelayedCall(0, [counter] { ++*counter; });
+    tweens.DelayedCall(self, 0, call);
     allocations += g_allocations - before;
     ++calls;
     if (++pending == kBatch) {

@@ -1,9 +1,12 @@
 #include "engine/anim/skeleton_json.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -42,7 +45,29 @@ const json& ExpectArray(const json& v, const std::string& path) {
 
 float ToFloat(const json& v, const std::string& path) {
   if (!v.is_number()) Fail(path, "expected a number");
+  if (std::fabs(v.get<double>()) > FLT_MAX) Fail(path, "number out of range");
   return v.get<float>();
+}
+
+// Places, lengths and scales: huge ones only overflow the pose and the drawing downstream.
+constexpr float kMaxCoordinate = 1e4f;
+
+float ToCoordinate(const json& v, const std::string& path) {
+  float f = ToFloat(v, path);
+  if (std::fabs(f) > kMaxCoordinate) Fail(path, "expected a number from -10000 to 10000");
+  return f;
+}
+
+float OptCoordinate(const json& obj, const char* key, const std::string& path, float def) {
+  auto it = obj.find(key);
+  return it == obj.end() ? def : ToCoordinate(*it, Member(path, key));
+}
+
+// Sizes of pictures: a zero or negative one draws nothing sensible.
+float OptSize(const json& obj, const char* key, const std::string& path, float def) {
+  float f = OptCoordinate(obj, key, path, def);
+  if (!(f > 0)) Fail(Member(path, key), "expected a size above 0");
+  return f;
 }
 
 std::string ToString(const json& v, const std::string& path) {
@@ -65,7 +90,7 @@ std::string RequiredName(const json& obj, const char* key, const std::string& pa
 
 Vec2 ToVec2(const json& v, const std::string& path) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) Fail(path, "expected [x, y]");
-  return {v[0].get<float>(), v[1].get<float>()};
+  return {ToCoordinate(v[0], Index(path, 0)), ToCoordinate(v[1], Index(path, 1))};
 }
 
 Color ToColor(const json& v, const std::string& path) {
@@ -156,12 +181,12 @@ class Parser {
         bone.parent = d_.FindBone(parent);
         if (bone.parent < 0) Fail(Member(p, "parent"), "no bone '" + parent + "' is defined before this one");
       }
-      bone.x = OptFloat(b, "x", p, 0);
-      bone.y = OptFloat(b, "y", p, 0);
+      bone.x = OptCoordinate(b, "x", p, 0);
+      bone.y = OptCoordinate(b, "y", p, 0);
       bone.rotation = OptFloat(b, "rotation", p, 0);
-      bone.scaleX = OptFloat(b, "scaleX", p, 1);
-      bone.scaleY = OptFloat(b, "scaleY", p, 1);
-      bone.length = OptFloat(b, "length", p, 0);
+      bone.scaleX = OptCoordinate(b, "scaleX", p, 1);
+      bone.scaleY = OptCoordinate(b, "scaleY", p, 1);
+      bone.length = OptCoordinate(b, "length", p, 0);
       d_.bones.push_back(std::move(bone));
     }
   }
@@ -213,13 +238,13 @@ class Parser {
         CheckKeys(o, ap, {"picture", "x", "y", "rotation", "width", "height", "scaleX", "scaleY"});
         AttachmentData att;
         att.picture = RequiredName(o, "picture", ap);
-        att.x = OptFloat(o, "x", ap, 0);
-        att.y = OptFloat(o, "y", ap, 0);
+        att.x = OptCoordinate(o, "x", ap, 0);
+        att.y = OptCoordinate(o, "y", ap, 0);
         att.rotation = OptFloat(o, "rotation", ap, 0);
-        att.width = OptFloat(o, "width", ap, 1);
-        att.height = OptFloat(o, "height", ap, 1);
-        att.scaleX = OptFloat(o, "scaleX", ap, 1);
-        att.scaleY = OptFloat(o, "scaleY", ap, 1);
+        att.width = OptSize(o, "width", ap, 1);
+        att.height = OptSize(o, "height", ap, 1);
+        att.scaleX = OptCoordinate(o, "scaleX", ap, 1);
+        att.scaleY = OptCoordinate(o, "scaleY", ap, 1);
         atts[a.key()] = std::move(att);
       }
     }
@@ -366,7 +391,7 @@ std::shared_ptr<const SkeletonData> ParseSkeletonJson(std::string_view text, std
   try {
     root = json::parse(text.begin(), text.end());
   } catch (const json::exception& e) {
-    error = std::string(file) + ": (json): " + JsonMessage(e.what());
+    error = log::OneLine(std::string(file) + ": (json): " + JsonMessage(e.what()));
     return nullptr;
   }
   auto data = std::make_shared<SkeletonData>();
@@ -374,10 +399,10 @@ std::shared_ptr<const SkeletonData> ParseSkeletonJson(std::string_view text, std
   try {
     Parser(*data).Run(root);
   } catch (const ParseError& e) {
-    error = std::string(file) + ": " + e.where + ": " + e.what;
+    error = log::OneLine(std::string(file) + ": " + e.where + ": " + e.what);  // names are quoted from the file
     return nullptr;
   } catch (const json::exception& e) {  // a number out of range for its type, and the like
-    error = std::string(file) + ": " + JsonMessage(e.what());
+    error = log::OneLine(std::string(file) + ": " + JsonMessage(e.what()));
     return nullptr;
   }
   return data;

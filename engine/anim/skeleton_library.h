@@ -22,6 +22,8 @@ class SkeletonLibrary : public Service {
   // root, found through the world's AssetDatabase), or null after one error line when it is
   // missing or broken.
   std::shared_ptr<const SkeletonData> Load(std::string_view path);
+  // Whether `path` was loaded already (good or bad): a Load of it reads no file.
+  bool Holds(std::string_view path) const { return cache_.find(path) != cache_.end(); }
   // Forgets every loaded skeleton (the next Load reads the file again).
   void Clear() { cache_.clear(); }
 

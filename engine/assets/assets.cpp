@@ -74,7 +74,7 @@ std::shared_ptr<const Prefab> Assets::LoadPrefab(std::string_view path, std::vec
 std::shared_ptr<const Prefab> Assets::Load(const std::string& path, const std::string& where,
                                            std::vector<std::string>& errors) {
   auto fail = [&](const std::string& what) -> std::shared_ptr<const Prefab> {
-    errors.push_back((where.empty() ? path : where) + ": " + what);
+    errors.push_back(log::OneLine((where.empty() ? path : where) + ": " + what));  // paths come from files
     return nullptr;
   };
   if (auto it = cache_.find(path); it != cache_.end()) return it->second;

@@ -4,6 +4,7 @@
 
 #include "engine/assets/prefab.h"
 #include "engine/assets/prefab_def.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine::prefab_detail {
@@ -58,7 +59,7 @@ class Builder final : public LoadContext {
   void Report(const Location& loc, const std::string& what) {
     std::string line = *loc.file + ": " + loc.where + ": ";
     if (!loc.field.empty()) line += loc.field + ": ";
-    errors_.push_back(line + what);
+    errors_.push_back(log::OneLine(line + what));  // names are quoted from the file
   }
   void Report(const std::string& where, const std::string& field, const std::string& what) {
     Report(Location{&File(), where, field}, what);

@@ -59,6 +59,8 @@ struct ObjectDef {
 struct PrefabDef {
   std::shared_ptr<const void> document;  // keeps the readers' JSON alive
   ObjectDef root;
+  size_t objects = 0;  // objects one build makes, placed prefabs' included
+  int depth = 0;       // levels of the built tree, placed prefabs' included
 };
 
 }  // namespace engine::prefab_detail

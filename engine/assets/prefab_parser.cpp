@@ -1,8 +1,14 @@
 #include "engine/assets/prefab_parser.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/assets/prefab.h"
+#include "engine/assets/prefab_limits.h"
+#include "engine/core/log.h"
 
 namespace engine::prefab_detail {
 
@@ -73,12 +79,158 @@ std::string DescribeSyntaxError(const nlohmann::json::parse_error& e, std::strin
   return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) + ": " + what;
 }
 
+// Builds the document like nlohmann's own parser, keeping the path to the value being read so a
+// number beyond the double range (which stops the parse) is reported at its object and field.
+class TrackingSax : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+  TrackingSax(Json& doc, std::string rootName) : Base(doc, /*allow_exceptions=*/false), rootName_(std::move(rootName)) {}
+
+  bool null() { return Value() && Base::null(); }
+  bool boolean(bool b) { return Value() && Base::boolean(b); }
+  bool number_integer(Json::number_integer_t n) { return Value() && Base::number_integer(n); }
+  bool number_unsigned(Json::number_unsigned_t n) { return Value() && Base::number_unsigned(n); }
+  bool number_float(Json::number_float_t n, const Json::string_t& s) { return Value() && Base::number_float(n, s); }
+  bool binary(Json::binary_t& b) { return Value() && Base::binary(b); }
+  bool string(Json::string_t& s) {
+    Value();
+    if (!frames_.empty() && !frames_.back().array) {
+      Frame& f = frames_.back();
+      if (f.key == "name") f.name = s;
+      else if (f.key == "type") f.type = s;
+      else if (f.key == "prefab") f.prefab = s;
+    }
+    return Base::string(s);
+  }
+  bool start_object(std::size_t n) {
+    Value();
+    frames_.push_back({});
+    return Base::start_object(n);
+  }
+  bool key(Json::string_t& k) {
+    frames_.back().key = k;
+    return Base::key(k);
+  }
+  bool end_object() {
+    frames_.pop_back();
+    return Base::end_object();
+  }
+  bool start_array(std::size_t n) {
+    Value();
+    frames_.push_back({true});
+    return Base::start_array(n);
+  }
+  bool end_array() {
+    frames_.pop_back();
+    return Base::end_array();
+  }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+    if constexpr (std::is_same_v<Exception, Json::parse_error>) syntax_.emplace(ex);
+    else if (ex.id == 406) outOfRange_ = Where() + ": number out of range";
+    return Base::parse_error(position, token, ex);
+  }
+
+  const std::optional<Json::parse_error>& syntaxError() const { return syntax_; }
+  // "object path: field: number out of range", when that stopped the parse.
+  const std::string& outOfRange() const { return outOfRange_; }
+
+ private:
+  struct Frame {
+    bool array = false;
+    std::string key;   // objects: the member being read
+    size_t count = 0;  // arrays: elements begun
+    std::string name, type, prefab;
+  };
+
+  bool Value() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+    return true;
+  }
+
+  static std::string Named(const Frame& f, const std::string& fallback) {
+    if (!f.name.empty()) return f.name;
+    return f.prefab.empty() ? fallback : LastName(f.prefab);
+  }
+
+  // The same object path and field label the parser's own error lines use.
+  std::string Where() const {
+    if (frames_.empty() || frames_[0].array) return "(root)";
+    std::string where = Named(frames_[0], rootName_);
+    for (size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
+      const bool element = i + 2 < frames_.size() && frames_[i + 1].array && !frames_[i + 2].array;
+      if (f.key == "children" && element) {
+        i += 1;
+        where += "/" + Named(frames_[i + 1], "GameObject");
+        continue;
+      }
+      if (f.key == "components" && element && !frames_[i + 2].type.empty())
+        return where + ": " + frames_[i + 2].type + "." + frames_[i + 2].key;
+      if (f.key == "components" && i + 1 < frames_.size())
+        return where + ": components[" + std::to_string(frames_[i + 1].count - 1) + "]";
+      return where + ": " + f.key;
+    }
+    return where;
+  }
+
+  std::string rootName_;
+  std::vector<Frame> frames_;
+  std::optional<Json::parse_error> syntax_;
+  std::string outOfRange_;
+};
+
+// Field and property names whose numbers are places or extents in the world: kept within
+// +-kMaxCoordinate, so nothing downstream (physics, the picture cache) meets an absurd size.
+bool IsGeometric(const std::string& key) {
+  static const char* const kWords[] = {"pos", "size", "scale", "amplitude", "offset", "width",
+                                       "height", "radius", "anchor", "point", "length", "distance"};
+  std::string lower;
+  for (char c : key) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (const char* w : kWords)
+    if (lower.find(w) != std::string::npos) return true;
+  return false;
+}
+
+// Sizes of shapes: a zero or negative one has no inside.
+bool IsExtent(const std::string& key) { return key == "size" || key == "radius" || key == "width" || key == "height"; }
+
+// What is wrong with the numbers of `v` (read as field or property `key`), or "".
+std::string NumberProblem(const Json& v, const std::string& key, bool geometric, bool extent, int depth = 0) {
+  if (depth > kMaxPrefabDepth) return "nested more than " + std::to_string(kMaxPrefabDepth) + " deep";
+  if (v.is_number()) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return "number out of range";
+    if (geometric && std::fabs(d) > kMaxCoordinate)
+      return "expected a number from -" + std::to_string(static_cast<int>(kMaxCoordinate)) + " to " +
+             std::to_string(static_cast<int>(kMaxCoordinate));
+    if (extent && d <= 0) return "expected a size above 0";
+    return {};
+  }
+  if (v.is_array()) {
+    for (const Json& e : v)
+      if (auto p = NumberProblem(e, key, geometric, extent, depth + 1); !p.empty()) return p;
+  } else if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it)
+      if (auto p = NumberProblem(it.value(), it.key(), geometric || IsGeometric(it.key()), IsExtent(it.key()), depth + 1);
+          !p.empty())
+        return p;
+  }
+  return {};
+}
+
+std::string NumberProblem(const Json& v, const std::string& key) {
+  return NumberProblem(v, key, IsGeometric(key), IsExtent(key));
+}
+
 class Parser {
  public:
   Parser(const std::string& file, const NestedLoader& loadNested, std::vector<std::string>& errors)
       : file_(file), loadNested_(loadNested), errors_(errors) {}
 
-  void Object(const Json& v, ObjectDef& out, const std::string& parentWhere, const std::string& defaultName) {
+  // `depth` counts the levels above this entry (0 for the root).
+  void Object(const Json& v, ObjectDef& out, const std::string& parentWhere, const std::string& defaultName,
+              int depth) {
     // The name comes first: every error line of the entry names the object.
     std::string name = defaultName;
     auto nameIt = v.find("name");
@@ -99,9 +251,14 @@ class Parser {
           name = RootName(out.nested->def().root);
           setWhere();
         }
+        if (out.nested) {
+          const PrefabDef& inner = out.nested->def();
+          Count(out.where, "prefab", inner.objects, depth + inner.depth);
+        }
       }
     } else {
       out.props.name = name;  // a plain object always gets a name; an instance keeps its own
+      Count(out.where, "children", 1, depth + 1);
     }
 
     for (auto it = v.begin(); it != v.end(); ++it) {
@@ -112,7 +269,7 @@ class Parser {
       if (key == "components") {
         Components(value, out.components, out.where);
       } else if (key == "children") {
-        Children(value, out.children, out.where);
+        Children(value, out.children, out.where, depth);
       } else if (key == "overrides") {
         if (prefabIt == v.end())
           Error(out.where, "overrides", "only an entry that places a prefab can have overrides");
@@ -125,8 +282,23 @@ class Parser {
   }
 
  private:
+  // Names and keys are quoted from the file: escaped, so the line stays one line.
   void Error(const std::string& where, const std::string& key, const std::string& what) {
-    errors_.push_back(file_ + ": " + where + ": " + key + ": " + what);
+    errors_.push_back(log::OneLine(file_ + ": " + where + ": " + key + ": " + what));
+  }
+
+  // Adds `objects` at tree level `levels`; the first entry past a limit is reported, once.
+  void Count(const std::string& where, const std::string& key, size_t objects, int levels) {
+    objects_ += objects;
+    depth_ = std::max(depth_, levels);
+    if (tooMany_) return;
+    if (objects_ > kMaxPrefabObjects) {
+      Error(where, key, "more than " + std::to_string(kMaxPrefabObjects) + " objects in one load");
+      tooMany_ = true;
+    } else if (levels > kMaxPrefabDepth) {
+      Error(where, key, "objects nested more than " + std::to_string(kMaxPrefabDepth) + " deep");
+      tooMany_ = true;
+    }
   }
 
   // Reads [x, y] or [x, y, z] (z defaults to `z`); false when the value has another shape.
@@ -140,6 +312,12 @@ class Parser {
 
   // True when `key` is an object property (whether or not its value was good).
   bool Property(const std::string& key, const Json& v, ObjectProps& p, const std::string& where) {
+    if (key == "position" || key == "rotation" || key == "scale") {
+      if (auto problem = NumberProblem(v, key); !problem.empty()) {
+        Error(where, key, problem);
+        return true;
+      }
+    }
     if (key == "name") {
       if (v.is_string()) p.name = v.get<std::string>();
       else Error(where, key, "expected a string");
@@ -183,6 +361,10 @@ class Parser {
         else Error(where, out.type + ".enabled", "expected true or false");
         continue;
       }
+      if (auto problem = NumberProblem(it.value(), it.key()); !problem.empty()) {
+        Error(where, out.type + "." + it.key(), problem);
+        continue;
+      }
       out.fields.push_back({it.key(), std::make_shared<JsonReader>(&it.value())});
     }
   }
@@ -211,7 +393,7 @@ class Parser {
     }
   }
 
-  void Children(const Json& v, std::vector<ObjectDef>& out, const std::string& where) {
+  void Children(const Json& v, std::vector<ObjectDef>& out, const std::string& where, int depth) {
     if (!v.is_array()) {
       Error(where, "children", "expected an array of objects");
       return;
@@ -221,8 +403,13 @@ class Parser {
         Error(where, "children[" + std::to_string(i) + "]", "expected an object");
         continue;
       }
+      if (depth + 1 >= kMaxPrefabDepth) {
+        Error(where, "children", "objects nested more than " + std::to_string(kMaxPrefabDepth) + " deep");
+        return;
+      }
+      if (tooMany_) return;
       out.emplace_back();
-      Object(v[i], out.back(), where, "GameObject");
+      Object(v[i], out.back(), where, "GameObject", depth + 1);
     }
   }
 
@@ -264,6 +451,13 @@ class Parser {
   const std::string& file_;
   const NestedLoader& loadNested_;
   std::vector<std::string>& errors_;
+  size_t objects_ = 0;
+  int depth_ = 0;
+  bool tooMany_ = false;  // a limit was passed: nothing more is read
+
+ public:
+  size_t objects() const { return objects_; }
+  int depth() const { return depth_; }
 };
 
 }  // namespace
@@ -271,10 +465,11 @@ class Parser {
 std::unique_ptr<PrefabDef> ParsePrefab(std::string_view text, const std::string& file, const std::string& rootName,
                                        const NestedLoader& loadNested, std::vector<std::string>& errors) {
   auto doc = std::make_shared<Json>();
-  try {
-    *doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    errors.push_back(file + ": " + DescribeSyntaxError(e, text));
+  TrackingSax sax(*doc, rootName);
+  if (!Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json, /*strict=*/true,
+                       /*ignore_comments=*/true)) {
+    if (sax.syntaxError()) errors.push_back(log::OneLine(file + ": " + DescribeSyntaxError(*sax.syntaxError(), text)));
+    else errors.push_back(log::OneLine(file + ": " + (sax.outOfRange().empty() ? "cannot be read" : sax.outOfRange())));
     return nullptr;
   }
   if (!doc->is_object()) {
@@ -283,7 +478,10 @@ std::unique_ptr<PrefabDef> ParsePrefab(std::string_view text, const std::string&
   }
   auto def = std::make_unique<PrefabDef>();
   def->document = doc;
-  Parser(file, loadNested, errors).Object(*doc, def->root, "", rootName);
+  Parser parser(file, loadNested, errors);
+  parser.Object(*doc, def->root, "", rootName, 0);
+  def->objects = parser.objects();
+  def->depth = parser.depth();
   return def;
 }
 

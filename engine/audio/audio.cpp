@@ -74,6 +74,7 @@ VoiceId Audio::Play(const AudioClipPtr& clip, const PlayOptions& options) {
   voices_.push_back(std::move(v));
   follows_.push_back({Handle<AudioSource>(options.follow), scale});
   DeviceStart(voices_.back());
+  if (suspended_) DevicePause(voices_.back(), true);
   return voices_.back().id;
 }
 
@@ -103,7 +104,14 @@ void Audio::SetPaused(VoiceId id, bool paused) {
   Voice* v = FindMutable(id);
   if (!v || v->paused == paused) return;
   v->paused = paused;
-  DevicePause(*v, paused);
+  if (!suspended_) DevicePause(*v, paused);
+}
+
+void Audio::SetSuspended(bool suspended) {
+  if (suspended_ == suspended) return;
+  suspended_ = suspended;
+  for (const Voice& v : voices_)
+    if (!v.paused) DevicePause(v, suspended);
 }
 
 void Audio::SetVolume(VoiceId id, float volume) {
@@ -127,6 +135,7 @@ void Audio::StopAllVoices() {
 }
 
 void Audio::BeginFrame() {
+  if (suspended_) return;
   const double dt = world_.time().unscaledDeltaTime;
   for (size_t i = voices_.size(); i-- > 0;) {
     Voice& v = voices_[i];

@@ -88,6 +88,11 @@ class Audio : public System {
   const std::deque<PlayRecord>& history() const { return history_; }
   void ClearHistory() { history_.clear(); }
 
+  // Holds every voice where it is (the window is away: minimised or out of focus) without
+  // touching what the game paused itself; false lets them go on. Voices started meanwhile wait.
+  void SetSuspended(bool suspended);
+  bool suspended() const { return suspended_; }
+
   // Whether sound reaches a device (false for SilentAudio).
   virtual bool audible() const = 0;
 
@@ -120,6 +125,7 @@ class Audio : public System {
   std::vector<Follow> follows_;  // parallel to voices_
   std::deque<PlayRecord> history_;
   VoiceId nextId_ = 1;
+  bool suspended_ = false;
 };
 
 // Keeps everything to itself: for headless runs, tests, and machines without a sound device.

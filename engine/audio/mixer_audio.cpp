@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/mix_levels.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -14,7 +15,13 @@ namespace engine {
 namespace {
 bool g_deviceOpen = false;  // SDL_mixer is process-wide: one World plays at a time
 
-int ToMixerVolume(float v) { return static_cast<int>(std::lround(ClampVolume(v) * MIX_MAX_VOLUME)); }
+static_assert(mixlevels::kMaxDeviceVolume == MIX_MAX_VOLUME);
+int ToMixerVolume(float v) { return mixlevels::DeviceVolume(v); }
+
+// The whole mix on its way to the speakers: the limiter that gives it headroom.
+void FinishMix(void*, Uint8* stream, int bytes) {
+  mixlevels::FinishMix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
+}
 
 std::string MixerError() {
   const char* e = Mix_GetError();
@@ -26,6 +33,7 @@ class MixerDevice {
  public:
   MixerDevice() { g_deviceOpen = true; }
   ~MixerDevice() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [name, chunk] : chunks)
@@ -94,10 +102,18 @@ MixerDevicePtr MixerAudio::OpenDevice(std::string& why) {
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     why = "cannot open the sound device (" + MixerError() + ")";
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL's audio stays started: stopping it here waits out its device-watching thread (0.1 s
+    // on a machine without a sound card), all of it added to the first frame.
     return nullptr;
   }
   Mix_AllocateChannels(kChannels);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS) {
+    Mix_SetPostMix(FinishMix, nullptr);
+  } else {
+    log::Warning("audio: the device mixes in another sample format; effects over music may clip");
+  }
   return MixerDevicePtr(new MixerDevice);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/object.h"
@@ -36,9 +37,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The frame hooks. These base versions note that the component's type has none, so the World
+  // stops calling it (an override must not call them).
+  virtual void Update() { unusedHooks_ |= kUpdateHook; }
+  virtual void FixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
+  virtual void LateUpdate() { unusedHooks_ |= kLateUpdateHook; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Contacts, dispatched after the physics step with the other collider.
@@ -56,6 +59,9 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool destroyCalled_ = false; // OnDestroy ran
+  static constexpr uint8_t kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4;
+  uint8_t unusedHooks_ = 0;    // frame hooks the type does not override
   size_t worldIndex_ = 0;      // position in the World's component list
 };
 

@@ -52,6 +52,11 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   world_->OnComponentAdded(raw);
+  // Added to an object on its way out (by a teardown hook, say): it goes with the object, silently.
+  if (pendingDestroy_) {
+    raw->pendingDestroy_ = true;
+    return raw;
+  }
   if (activeInHierarchy_) {
     raw->awoken_ = true;
     raw->Awake();
@@ -132,6 +137,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     transform_.SetLocalScale({safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)});
   }
   RefreshActive();
+  // Moved into a tree on its way out: out of play with it from now on.
+  if (newParent && newParent->pendingDestroy_ && !pendingDestroy_) world_->Destroy(this);
 }
 
 std::unique_ptr<GameObject> GameObject::RemoveChild(GameObject* child) {

@@ -120,6 +120,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool loading_ = false;  // set while a prefab or clone is filled in: hooks wait for it
+  bool destroyAnnounced_ = false;  // systems have heard OnObjectDestroyed
   GameObject* parent_ = nullptr;
   Transform transform_;
   std::vector<std::unique_ptr<GameObject>> children_;

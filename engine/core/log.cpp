@@ -30,9 +30,38 @@ const char* LevelName(Level level) {
   return "info";
 }
 
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7f) {
+      out += ch;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 void Write(Level level, std::string_view text) {
   State& s = S();
-  if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+  if (s.echo) {
+    // The console gets one line per message; sinks (the trace) get the text itself.
+    bool plain = true;
+    for (char ch : text) plain = plain && static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f;
+    const std::string line = plain ? std::string(text) : OneLine(text);
+    std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.c_str());
+  }
   if (s.writing) return;
   s.writing = true;
   auto sinks = s.sinks;  // a sink may remove itself

@@ -26,4 +26,9 @@ void RemoveSink(int id);
 void SetEcho(bool on);
 void ResetOnce();
 
+// `text` with its control characters written as escapes (\n, \t, \r, \xNN), so a message that
+// quotes input (a file name, a level's object name) stays one line. Every line echoed to stderr
+// goes through it; sinks get the text as it was written.
+std::string OneLine(std::string_view text);
+
 }  // namespace engine::log

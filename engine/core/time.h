@@ -7,7 +7,9 @@ namespace engine {
 
 struct Time {
   static constexpr float kDefaultFixedDelta = 0.02f;
-  static constexpr float kMaxDelta = 1.0f / 3.0f;  // a long stall is not replayed as game time
+  // Most real and game time one frame advances: a longer stall is not replayed. The fixed steps
+  // always cover the game time a frame advanced (at most kMaxDelta / fixedDeltaTime + 1 of them).
+  static constexpr float kMaxDelta = 1.0f / 3.0f;
 
   float deltaTime = 0;          // game seconds of this frame (fixedDeltaTime inside fixed steps)
   float unscaledDeltaTime = 0;  // real seconds of this frame

@@ -6,10 +6,11 @@
 
 namespace engine {
 
-namespace {
-constexpr int kMaxFixedStepsPerFrame = 8;  // a slow frame does not snowball into more steps
-
-}  // namespace
+// Component::isActiveAndEnabled, inline for the per-component loops of the step.
+bool World::Live(const Component* c) {
+  return c->enabled_ && !c->pendingDestroy_ && c->gameObject_ && c->gameObject_->activeInHierarchy_ &&
+         !c->gameObject_->pendingDestroy_;
+}
 
 void World::MarkPending(GameObject* go) {
   go->pendingDestroy_ = true;
@@ -41,6 +42,7 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
   auto go = std::make_unique<GameObject>(this, std::move(name));
   GameObject* raw = go.get();
   raw->parent_ = parent;
+  raw->pendingDestroy_ = parent && parent->pendingDestroy_;  // born into a dying tree: goes with it
   if (parent) {
     parent->children_.push_back(std::move(go));
     parent->childView_.push_back(raw);
@@ -78,6 +80,8 @@ void World::Destroy(Object* object) {
     object->pendingDestroy_ = true;
   }
   pendingDestroy_.emplace_back(object);
+  // Index loop: a system may react by adding another (a service made on first use).
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnDestroyRequested(object);
 }
 
 void World::DestroyImmediate(Object* object) {
@@ -95,7 +99,10 @@ void World::DestroyComponentNow(Component* c) {
     c->enableCalled_ = false;
     c->OnDisable();
   }
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_ && !c->destroyCalled_) {
+    c->destroyCalled_ = true;
+    c->OnDestroy();
+  }
   if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
     components_[c->worldIndex_] = nullptr;
     componentsDirty_ = true;
@@ -106,36 +113,57 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyNow(GameObject* go) {
-  // Collect the subtree first: hooks below may not change it safely while we walk.
-  std::vector<GameObject*> all;
+  // Teardown hooks may add or remove components and objects, so each pass works on handles to
+  // what the subtree holds now, and passes repeat until one finds no hook left to run (an object
+  // moved into the dying tree by a hook gets its hooks too). What is added to the dying tree is
+  // marked pending on arrival and needs none.
+  Handle<GameObject> self = go;
+  std::vector<Handle<GameObject>> objects;
+  std::vector<Handle<Component>> hooked;
+  for (int pass = 0; pass < 16; ++pass) {
+    MarkPending(go);
+    objects.clear();
+    hooked.clear();
+    bool announce = false;
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      objects.emplace_back(g);
+      announce = announce || !g->destroyAnnounced_;
+      for (auto& c : g->components_)
+        if (c->enableCalled_ || (c->awoken_ && !c->destroyCalled_)) hooked.emplace_back(c.get());
+      for (auto* ch : g->childView_) stack.push_back(ch);
+    }
+    if (!announce && hooked.empty()) break;
+    for (System* s : systems_)
+      for (auto& h : objects)
+        if (GameObject* g = h.get(); g && !g->destroyAnnounced_) s->OnObjectDestroyed(g);
+    for (auto& h : objects)
+      if (GameObject* g = h.get()) g->destroyAnnounced_ = true;
+    for (auto& h : hooked)
+      if (Component* c = h.get(); c && c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+      }
+    for (auto& h : hooked)
+      if (Component* c = h.get(); c && c->awoken_ && !c->destroyCalled_) {
+        c->destroyCalled_ = true;
+        c->OnDestroy();
+      }
+    if (!self) return;  // a hook destroyed it outright
+  }
   std::vector<GameObject*> stack{go};
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
-    all.push_back(g);
-    for (auto* ch : g->childView_) stack.push_back(ch);
-  }
-  MarkPending(go);
-  for (System* s : systems_)
-    for (GameObject* g : all) s->OnObjectDestroyed(g);
-  for (GameObject* g : all)
-    for (auto& c : g->components_)
-      if (c->enableCalled_) {
-        c->enableCalled_ = false;
-        c->OnDisable();
-      }
-  for (GameObject* g : all)
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->awoken_) c->OnDestroy();
-    }
-  for (GameObject* g : all) {
     g->activeInHierarchy_ = false;
     for (auto& c : g->components_)
       if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c.get()) {
         components_[c->worldIndex_] = nullptr;
         componentsDirty_ = true;
       }
+    for (auto* ch : g->childView_) stack.push_back(ch);
   }
   std::unique_ptr<GameObject> owned = go->parent_ ? go->parent_->RemoveChild(go) : TakeRoot(go);
   owned.reset();
@@ -177,6 +205,13 @@ void World::CallStartIfNeeded(Component* c) {
   c->Start();
 }
 
+const std::vector<System*>& World::SystemsSnapshot() {
+  // Phases walk a copy: a system may be added while they run (a service made on first use). The
+  // copy reuses one buffer, so a frame allocates nothing for it.
+  systemsSnapshot_.assign(systems_.begin(), systems_.end());
+  return systemsSnapshot_;
+}
+
 void World::RunFixedStep(float dt) {
   time_.inFixedStep = true;
   float frameDelta = time_.deltaTime;
@@ -185,49 +220,49 @@ void World::RunFixedStep(float dt) {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !Live(c)) continue;
     CallStartIfNeeded(c);
-    if (c->isActiveAndEnabled()) c->FixedUpdate();
+    if (!(c->unusedHooks_ & Component::kFixedUpdateHook) && Live(c)) c->FixedUpdate();
   }
-  for (System* s : std::vector<System*>(systems_)) s->FixedStep(dt);
+  for (System* s : SystemsSnapshot()) s->FixedStep(dt);
   time_.deltaTime = frameDelta;
   time_.inFixedStep = false;
 }
 
 void World::Step(double realDelta) {
-  // Sums are kept in double so a long run on the virtual clock stays exact to the frame.
-  double unscaled = std::clamp(realDelta, 0.0, static_cast<double>(Time::kMaxDelta));
-  double scaled = unscaled * static_cast<double>(time_.timeScale_);
+  // Sums are kept in double so a long run on the virtual clock stays exact to the frame. One cap
+  // for real and game time: a stall is cut to kMaxDelta, and the fixed steps below then cover all
+  // the game time the frame advanced, so physics never falls behind it.
+  const double cap = Time::kMaxDelta;
+  double unscaled = std::clamp(realDelta, 0.0, cap);
+  double scaled = std::min(unscaled * static_cast<double>(time_.timeScale_), cap);
   time_.unscaledDeltaTime = static_cast<float>(unscaled);
   time_.deltaTime = static_cast<float>(scaled);
   time_.unscaledTime += unscaled;
   time_.time += scaled;
 
-  // Phases walk a copy: a system may be added while they run (a service made on first use).
-  for (System* s : std::vector<System*>(systems_)) s->BeginFrame();
+  for (System* s : SystemsSnapshot()) s->BeginFrame();
 
+  // Game time = fixed time + the accumulator (less than one step), always.
   fixedAccumulator_ += scaled;
-  int steps = 0;
   const double fixed = time_.fixedDeltaTime;
-  while (fixedAccumulator_ + 1e-9 >= fixed && steps < kMaxFixedStepsPerFrame) {
+  while (fixed > 0 && fixedAccumulator_ + 1e-9 >= fixed) {
     RunFixedStep(time_.fixedDeltaTime);
     fixedAccumulator_ -= fixed;
-    ++steps;
   }
-  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, fixed);
 
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !Live(c)) continue;
     CallStartIfNeeded(c);
-    if (c->isActiveAndEnabled()) c->Update();
+    if (!(c->unusedHooks_ & Component::kUpdateHook) && Live(c)) c->Update();
   }
-  for (System* s : std::vector<System*>(systems_)) s->AfterUpdate();
+  for (System* s : SystemsSnapshot()) s->AfterUpdate();
   n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    if (c && !(c->unusedHooks_ & Component::kLateUpdateHook) && c->started_ && Live(c)) c->LateUpdate();
   }
   FlushDestroys();
   if (!endOfFrame_.empty()) {
@@ -236,7 +271,7 @@ void World::Step(double realDelta) {
     for (auto& fn : fns) fn();
     FlushDestroys();
   }
-  for (System* s : std::vector<System*>(systems_)) s->EndFrame();
+  for (System* s : SystemsSnapshot()) s->EndFrame();
   CompactComponents();
   ++time_.frameCount;
 }

@@ -35,6 +35,9 @@ class System : public Service {
   virtual void EndFrame() {}               // after pending destroys (render, audio)
   // An object is about to be destroyed (its components are still there).
   virtual void OnObjectDestroyed(GameObject* /*go*/) {}
+  // World::Destroy was asked for `object` (a GameObject, its subtree included, or a Component):
+  // it is freed at the end of the frame, but is out of play from now on.
+  virtual void OnDestroyRequested(Object* /*object*/) {}
 };
 
 // Built-in layer numbers; a game names its own layers with World::DefineLayer.
@@ -53,8 +56,9 @@ class World {
 
   // --- scene tree ---
   GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
-  // Deferred to the end of the frame (or of the current fixed step's dispatch); handles stay
-  // valid until then. Destroying a GameObject destroys its children.
+  // Deferred to the end of the frame; handles stay valid until then, but the object is out of
+  // play at once: its tweens go quiet, its colliders leave the physics world, it gets no more
+  // per-frame hooks. Destroying a GameObject destroys its children.
   void Destroy(Object* object);
   // Now. For teardown and tools; never from inside a hook of the object itself.
   void DestroyImmediate(Object* object);
@@ -95,6 +99,12 @@ class World {
   const Time& time() const { return time_; }
   void SetTimeScale(float scale);
   float timeScale() const { return time_.timeScale(); }
+  // How far game time has run into the next fixed step, 0..1 (what drawing between two physics
+  // steps interpolates by).
+  float fixedStepFraction() const {
+    double f = time_.fixedDeltaTime > 0 ? fixedAccumulator_ / time_.fixedDeltaTime : 0;
+    return static_cast<float>(f < 0 ? 0 : f > 1 ? 1 : f);
+  }
 
   // --- services ---
   template <class T, class... Args>
@@ -133,6 +143,8 @@ class World {
   void RegisterService(std::type_index type, std::unique_ptr<Service> s, void* typed);
   void OnComponentAdded(Component* c);
   static void MarkPending(GameObject* go);
+  static bool Live(const Component* c);
+  const std::vector<System*>& SystemsSnapshot();
   void RunFixedStep(float dt);
   void FlushDestroys();
   void DestroyNow(GameObject* go);
@@ -154,6 +166,7 @@ class World {
   std::vector<std::unique_ptr<Service>> ownedServices_;
   std::unordered_map<std::type_index, void*> services_;
   std::vector<System*> systems_;
+  std::vector<System*> systemsSnapshot_;
   std::vector<std::pair<int, std::string>> layerNames_;
   std::vector<std::function<void()>> endOfFrame_;
   double fixedAccumulator_ = 0;

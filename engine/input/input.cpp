@@ -7,17 +7,24 @@ namespace engine {
 void Input::Press(Vec2 screen) { queue_.push_back({Event::Press, screen}); }
 void Input::Move(Vec2 screen) { queue_.push_back({Event::Move, screen}); }
 void Input::Release(Vec2 screen) { queue_.push_back({Event::Release, screen}); }
+void Input::PressBack() { queue_.push_back({Event::Back, {}}); }
 
 void Input::BeginFrame() {
-  down_ = up_ = false;
+  down_ = up_ = back_ = false;
   lastFramePosition_ = position_;
-  // Swapped out first: nothing fed during the frame can land in this one.
-  std::vector<Event> events;
-  events.swap(queue_);
-  for (const Event& e : events) Apply(e);
+  // Swapped out first: nothing fed during the frame can land in this one. The two lists trade
+  // places every frame and keep their storage.
+  applying_.clear();
+  applying_.swap(queue_);
+  for (const Event& e : applying_) Apply(e);
 }
 
 void Input::Apply(const Event& e) {
+  if (e.kind == Event::Back) {
+    back_ = true;
+    if (trace_) TraceLine(*trace_, "input").Str("what", "back");
+    return;
+  }
   position_ = e.pos;
   const char* what = "move";
   if (e.kind == Event::Press) {

@@ -1,5 +1,6 @@
-// The pointer (mouse or first finger), polled once per frame. A window feeds it SDL events;
-// headless, the runner's script feeds it with Press/Move/Release in screen pixels.
+// The pointer (mouse or first finger) and the back key (Esc, a phone's Back), polled once per
+// frame. A window feeds it SDL events; headless, the runner's script feeds it with
+// Press/Move/Release in screen pixels and PressBack.
 //
 // Events queued between frames land together at the next BeginFrame, in order: a press and a
 // release in the same frame both show (down and up true, not held afterwards).
@@ -39,20 +40,24 @@ class Input : public System {
   // Began on the frame it lands, otherwise Moved or Stationary against the previous frame.
   // Any other index gives fingerId -1 at the pointer's position, phase Ended.
   Touch GetTouch(int index) const;
+  // The back key went down since the previous frame (true for this one frame).
+  bool backPressed() const { return back_; }
 
   // Events that arrive between frames; they take effect at the next BeginFrame. A press while
   // held and a release while not held only move the pointer.
   void Press(Vec2 screen);
   void Move(Vec2 screen);
   void Release(Vec2 screen);
+  void PressBack();
 
  private:
-  struct Event { enum Kind { Press, Move, Release } kind; Vec2 pos; };
+  struct Event { enum Kind { Press, Move, Release, Back } kind; Vec2 pos; };
   void Apply(const Event& e);
 
   Trace* trace_;
   std::vector<Event> queue_;
-  bool down_ = false, up_ = false, held_ = false;
+  std::vector<Event> applying_;  // this frame's events, taken out of queue_
+  bool down_ = false, up_ = false, held_ = false, back_ = false;
   Vec2 position_;
   Vec2 lastFramePosition_;
 };

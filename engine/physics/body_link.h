@@ -32,6 +32,8 @@ struct BodyLink {
   Rigidbody2D* rigidbody = nullptr;       // null for a collider's own static body
   Collider2D* staticCollider = nullptr;   // the collider owning that static body
   WorldPose synced;                       // the transform's pose when the body last matched it
+  WorldPose previous;                     // the pose before the last step (interpolated drawing)
+  bool hasPrevious = false;
   // A non-dynamic body that moved, changed shape or kind since the last trigger-overlap pass.
   bool moved = true;
   size_t index = kNotListed;              // position in Physics2D's list

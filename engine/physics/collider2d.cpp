@@ -135,7 +135,8 @@ void Collider2D::Build() {
   Affine2 toBody = Affine2::TRS(owner.position, owner.rotation, {1, 1}).Inverse() * transform().localToWorld();
   float radiusScale = std::max(std::hypot(toBody.a, toBody.b), std::hypot(toBody.c, toBody.d));
 
-  ShapeList shapes;
+  ShapeList& shapes = shapes_;  // kept: a shape rebuilt every frame reuses its storage
+  shapes.Clear();
   BuildShapes(shapes);
   b2FixtureDef def;
   def.friction = friction_;

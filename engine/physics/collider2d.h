@@ -1,7 +1,8 @@
 // Base of the 2D colliders. A collider belongs to the nearest Rigidbody2D on its object or its
 // parents (its attachedRigidbody); without one it is static and has a body of its own that
 // follows its transform. Shapes scale with the transform's lossy scale. Disabling the collider
-// removes its shapes (trigger exits are reported at once); enabling it brings them back.
+// removes its shapes (trigger exits are reported at once); enabling it brings them back. A destroy
+// request (of the collider or of its object) removes them at once too, for good.
 #pragma once
 
 #include <vector>
@@ -113,6 +114,7 @@ class Collider2D : public Component {
   Rigidbody2D* attached_ = nullptr;
   BodyLink ownLink_;  // the static body of a collider without a Rigidbody2D
   std::vector<b2Fixture*> fixtures_;
+  ShapeList shapes_;  // the last build's shapes; only its storage is reused
   bool reportedBadShape_ = false;
   bool listedAsTrigger_ = false;
 };

@@ -55,6 +55,11 @@ void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
   ShapeChanged();
 }
 
+void EdgeCollider2D::SetPoints(std::initializer_list<Vec2> points) {
+  points_.assign(points);
+  ShapeChanged();
+}
+
 void EdgeCollider2D::SetEdgeRadius(float r) {
   edgeRadius_ = std::max(r, 0.0f);
   ShapeChanged();

@@ -2,6 +2,7 @@
 // may be rewritten every frame.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "engine/physics/collider2d.h"
@@ -61,6 +62,8 @@ class EdgeCollider2D final : public Collider2D {
   const char* TypeName() const override { return "EdgeCollider2D"; }
   const std::vector<Vec2>& points() const { return points_; }
   void SetPoints(std::vector<Vec2> points);
+  // Rewrites the points in place: an arm moved every frame keeps its storage.
+  void SetPoints(std::initializer_list<Vec2> points);
   float edgeRadius() const { return edgeRadius_; }
   void SetEdgeRadius(float r);
 

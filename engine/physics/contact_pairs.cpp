@@ -161,6 +161,8 @@ void Physics2D::DispatchQueuedEvents() {
     Collider2D* a = e.a.get();
     Collider2D* b = e.b.get();
     if (!a || !b) continue;
+    // Nobody hears of a new contact with a collider on its way out; its exits are still told.
+    if (e.kind != ContactEvent::Kind::TriggerExit && (a->pendingDestroy() || b->pendingDestroy())) continue;
     switch (e.kind) {
       case ContactEvent::Kind::TriggerEnter:
         Deliver(a, [&](Component* c) { c->OnTriggerEnter2D(b); });
@@ -189,9 +191,24 @@ void Physics2D::OnColliderRemoved(Collider2D* c, bool report) {
   auto involves = [c](const ColliderPair& p) { return Involves(p, c); };
   std::erase_if(im.staticPairs, involves);
   std::erase_if(im.began, [c](const BeganContact& r) { return r.a == c || r.b == c; });
+  // Enters of this collider still waiting in the queue (a handler removed it while the step's
+  // events go out) are dropped, and so are the exits that would answer them: a contact that
+  // nobody heard begin does not end either. Delivered events were moved out and read empty.
+  std::vector<std::pair<uint64_t, uint64_t>> unheard;
+  for (ContactEvent& e : im.queue) {
+    if (e.kind == ContactEvent::Kind::TriggerExit) continue;
+    Collider2D* x = e.a.get();
+    Collider2D* y = e.b.get();
+    if (!x || !y || (x != c && y != c)) continue;
+    ColliderPair p = ColliderPair::Of(x, y, false);
+    unheard.emplace_back(p.lo, p.hi);
+    e.a.reset();
+    e.b.reset();
+  }
   bool queued = false;
   for (const ColliderPair& p : im.touching) {
     if (!report || !p.trigger || !Involves(p, c)) continue;
+    if (std::find(unheard.begin(), unheard.end(), std::make_pair(p.lo, p.hi)) != unheard.end()) continue;
     ContactEvent e;
     e.kind = ContactEvent::Kind::TriggerExit;
     e.a = p.a;

@@ -49,9 +49,9 @@ void Joint2D::Create() {
     return;
   }
   Rigidbody2D* other = connectedBody_.get();
-  // A connected body that was set and has been destroyed leaves the joint broken, not pinned
-  // to the world.
-  if (connectedBody_.token() && !other) return;
+  // A connected body that was set and has been destroyed (or is being) leaves the joint broken,
+  // not pinned to the world.
+  if (connectedBody_.token() && (!other || other->pendingDestroy())) return;
   if (other == own) {
     log::Once(log::Level::Error, "joint-self:" + where, where + " is connected to its own body; the joint does nothing");
     return;

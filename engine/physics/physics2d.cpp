@@ -205,6 +205,7 @@ void Physics2D::SyncLink(BodyLink& link, FrameCache& frames) {
     link.synced.position = pose.position;
     link.synced.rotation = pose.rotation;
     link.moved = true;
+    link.hasPrevious = false;  // a teleport is drawn where it lands, not swept to
     if (link.rigidbody) link.rigidbody->OnTeleported();
   }
   if (pose.scale != link.synced.scale) {
@@ -307,6 +308,7 @@ void Physics2D::WriteBack() {
 void Physics2D::FixedStep(float dt) {
   if (dt <= 0) return;
   SyncTransforms();
+  if (interpolate_) RememberPreviousPoses();
   ApplyMoves(dt);
   impl_->began.clear();
   impl_->world->Step(dt, std::max(1, velocityIterations), std::max(1, positionIterations));
@@ -317,16 +319,44 @@ void Physics2D::FixedStep(float dt) {
   DispatchQueuedEvents();
 }
 
+void Physics2D::CollectJoints(Rigidbody2D* rb, std::vector<Handle<Joint2D>>& out) {
+  if (!rb || !rb->link_.body) return;
+  for (b2JointEdge* je = rb->link_.body->GetJointList(); je; je = je->next)
+    if (auto* j = reinterpret_cast<Joint2D*>(je->joint->GetUserData().pointer)) out.emplace_back(j);
+}
+
 void Physics2D::OnObjectDestroyed(GameObject* go) {
   // A joint whose connected body goes away is destroyed first, before any body is.
-  for (auto& c : go->components()) {
-    auto* rb = dynamic_cast<Rigidbody2D*>(c.get());
-    if (!rb || !rb->link_.body) continue;
-    std::vector<Joint2D*> joints;
-    for (b2JointEdge* je = rb->link_.body->GetJointList(); je; je = je->next)
-      if (auto* j = reinterpret_cast<Joint2D*>(je->joint->GetUserData().pointer)) joints.push_back(j);
-    for (Joint2D* j : joints) j->Drop();
+  std::vector<Handle<Joint2D>> joints;
+  for (auto& c : go->components()) CollectJoints(dynamic_cast<Rigidbody2D*>(c.get()), joints);
+  for (auto& j : joints)
+    if (j) j->Drop();
+}
+
+void Physics2D::OnDestroyRequested(Object* object) {
+  // Handles: removing shapes reports trigger exits, whose hooks may change the tree.
+  std::vector<Handle<Collider2D>> colliders;
+  std::vector<Handle<Joint2D>> joints;
+  auto take = [&](Component* comp) {
+    if (auto* c = dynamic_cast<Collider2D*>(comp)) colliders.emplace_back(c);
+    if (auto* j = dynamic_cast<Joint2D*>(comp)) joints.emplace_back(j);
+    CollectJoints(dynamic_cast<Rigidbody2D*>(comp), joints);
+  };
+  if (auto* root = dynamic_cast<GameObject*>(object)) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      for (auto& comp : g->components()) take(comp.get());
+      for (GameObject* child : g->children()) stack.push_back(child);
+    }
+  } else if (auto* comp = dynamic_cast<Component*>(object)) {
+    take(comp);
   }
+  for (auto& j : joints)
+    if (j) j->Drop();
+  for (auto& h : colliders)
+    if (Collider2D* c = h.get()) c->Remove();
 }
 
 bool Physics2D::ShouldCollide(const Collider2D& a, const Collider2D& b) const {

@@ -23,6 +23,7 @@ namespace engine {
 
 struct BodyLink;
 class FrameCache;
+class Joint2D;
 
 class Physics2D final : public System {
  public:
@@ -44,6 +45,10 @@ class Physics2D final : public System {
   int order() const override { return kOrder; }
   void FixedStep(float dt) override;
   void OnObjectDestroyed(GameObject* go) override;
+  // A collider, joint or body whose destroy is requested (or any of a destroyed object's) leaves
+  // the Box2D world at once, so later steps of the same frame do not see it: colliders lose their
+  // shapes, joints on it or connected to its body let go.
+  void OnDestroyRequested(Object* object) override;
 
   Vec2 gravity() const;
   void SetGravity(Vec2 gravity);  // default (0, -9.81)
@@ -78,6 +83,18 @@ class Physics2D final : public System {
   // Reads every transform change into its body now; the step does this itself first.
   void SyncTransforms();
 
+  // --- interpolated drawing ---
+  // On, each step remembers the poses it started from, so a frame drawn between two steps can
+  // show bodies part way (a 60 Hz display over 50 steps a second otherwise shows every fifth
+  // frame unchanged). Off (the default, and headless), drawing shows the physics pose exactly.
+  void SetInterpolation(bool on);
+  bool interpolation() const { return interpolate_; }
+  // Puts every body that moved in the last step at `fraction` (0..1) of the way from its pose
+  // before that step to its pose after it; a body game code has moved since stays where it is.
+  // RestorePoses puts every transform back exactly, so physics never sees the drawn poses.
+  void ShowInterpolated(float fraction);
+  void RestorePoses();
+
  private:
   friend class Rigidbody2D;
   friend class Collider2D;
@@ -98,6 +115,8 @@ class Physics2D final : public System {
   // `report` is false (the collider is being freed and nobody may hear of it any more).
   void OnColliderRemoved(Collider2D* c, bool report = true);
   void OnColliderDestroyed(Collider2D* c);  // and forget its ignore pairs
+  // The joints that hold `rb`'s body: its own and those of bodies connected to it.
+  static void CollectJoints(Rigidbody2D* rb, std::vector<Handle<Joint2D>>& out);
   void ListTrigger(Collider2D* c, bool listed);
 
   // Step parts.
@@ -107,8 +126,17 @@ class Physics2D final : public System {
   void UpdateContactPairs();
   void DispatchQueuedEvents();
 
+  void RememberPreviousPoses();
+
   World& world_;
   std::unique_ptr<Impl> impl_;
+  bool interpolate_ = false;
+  struct SavedPose {
+    Transform* transform;
+    Vec3 localPosition;
+    float localRotation;
+  };
+  std::vector<SavedPose> saved_;
 };
 
 }  // namespace engine

@@ -6,7 +6,19 @@
 
 namespace engine {
 
-Camera* Camera::Main(const World& world) {
+namespace {
+
+// The main camera as last found. It exists once any camera has been enabled in the world.
+struct MainCameraCache : Service {
+  Camera* camera = nullptr;
+  bool valid = false;
+};
+
+void Forget(World& world) {
+  if (auto* cache = world.Get<MainCameraCache>()) cache->valid = false;
+}
+
+Camera* FindMain(const World& world) {
   Camera* first = nullptr;
   for (Camera* c : world.FindObjectsOfType<Camera>()) {
     if (!c->enabled()) continue;
@@ -14,6 +26,35 @@ Camera* Camera::Main(const World& world) {
     if (!first) first = c;
   }
   return first;
+}
+
+}  // namespace
+
+void Camera::OnEnable() {
+  if (!world().Get<MainCameraCache>()) world().AddService<MainCameraCache>();
+  Forget(world());
+}
+
+void Camera::OnDisable() { Forget(world()); }
+
+void Camera::SetMain(bool value) {
+  if (main == value) return;
+  main = value;
+  Forget(world());
+}
+
+Camera* Camera::Main(const World& world) {
+  auto* cache = world.Get<MainCameraCache>();
+  if (!cache) return nullptr;  // no camera was ever enabled
+  // A destroy takes the camera out of the search at once; its disable hook comes at the end of
+  // the frame.
+  if (Camera* c = cache->camera; cache->valid && c && (c->pendingDestroy() || !c->isActiveAndEnabled()))
+    cache->valid = false;
+  if (!cache->valid) {
+    cache->camera = FindMain(world);
+    cache->valid = true;
+  }
+  return cache->camera;
 }
 
 int Camera::pixelWidth() const {

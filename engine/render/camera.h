@@ -18,11 +18,15 @@ class Camera : public Component {
  public:
   float orthographicSize = 5;  // half the view height in world units
   Color backgroundColor{0, 0, 0, 1};
-  bool main = false;
+  bool main = false;  // once the camera is live, change it through SetMain
 
   const char* TypeName() const override { return "Camera"; }
+  void OnEnable() override;
+  void OnDisable() override;
+  void SetMain(bool value);
 
-  // The camera the frame is drawn through, or null when no camera is enabled.
+  // The camera the frame is drawn through, or null when no camera is enabled. Kept between
+  // calls; a camera that is enabled, disabled, destroyed or re-flagged makes it be found again.
   static Camera* Main(const World& world);
 
   // The screen the camera draws to: the render system's drawable size (540x960 without one).

@@ -18,8 +18,9 @@
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig leaks a few bytes while it parses its own configuration files (a stack the leak
 // checker cannot walk, fontconfig has no frame pointers); that is not ours to free, so keep it
-// out of the leak report of every program that sets text.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// out of the leak report of every program that sets text. The same goes for the D-Bus buffer
+// SDL's video start leaves behind on a real display.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 #endif
 
 namespace engine {

@@ -4,6 +4,7 @@
 // to that point.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class LineRenderer : public Renderer {
   }
   Vec3 GetPosition(int i) const { return i >= 0 && i < positionCount() ? positions[static_cast<size_t>(i)] : Vec3{}; }
   void SetPositions(std::vector<Vec3> p) { positions = std::move(p); }
+  // Rewrites the points in place: a line moved every frame keeps its storage.
+  void SetPositions(std::initializer_list<Vec3> p) { positions.assign(p); }
   void SetColor(Color c) { startColor = endColor = c; }
   void SetWidth(float w) { startWidth = endWidth = w; }
 };

@@ -68,6 +68,9 @@ bool HasSvgTag(const std::string& svg) { return SvgTagAt(svg) != std::string::np
 
 // The declared size of an SVG document: absolute width and height, else the view box when
 // neither is given. Anything else is left to the rasteriser's own reading.
+// A declared side that can be rasterised: positive, and not absurdly large (or infinite).
+bool IsPictureSide(float v) { return v > 0 && v <= PictureLibrary::kMaxNaturalSide; }
+
 std::optional<Vec2> DeclaredSvgSize(const std::string& svg) {
   size_t at = SvgTagAt(svg);
   if (at == std::string::npos) return std::nullopt;
@@ -77,7 +80,7 @@ std::optional<Vec2> DeclaredSvgSize(const std::string& svg) {
   std::string width = Attribute(tag, "width"), height = Attribute(tag, "height");
   if (!width.empty() || !height.empty()) {
     float w = Length(width), h = Length(height);
-    if (w > 0 && h > 0) return Vec2{w, h};
+    if (IsPictureSide(w) && IsPictureSide(h)) return Vec2{w, h};
     return std::nullopt;
   }
   std::string box = Attribute(tag, "viewBox");
@@ -90,7 +93,7 @@ std::optional<Vec2> DeclaredSvgSize(const std::string& svg) {
     f = std::strtof(p, &e);
     p = e;
   }
-  if (v[2] > 0 && v[3] > 0) return Vec2{v[2], v[3]};
+  if (IsPictureSide(v[2]) && IsPictureSide(v[3])) return Vec2{v[2], v[3]};
   return std::nullopt;
 }
 
@@ -186,6 +189,9 @@ std::optional<Vec2> PictureLibrary::NaturalWorldSize(const std::string& picture)
 
 float PictureLibrary::BucketScale(float scale) {
   if (!(scale > 0)) return 1.0f / 64.0f;
+  // Past this every raster is capped at the largest texture anyway; an infinite scale (a size
+  // that overflowed) would otherwise never come down to a raster size.
+  scale = std::min(scale, kMaxBucketScale);
   float steps = std::ceil(std::log2(scale) * 4.0f - 1e-3f);
   return std::exp2(steps / 4.0f);
 }

@@ -24,6 +24,9 @@ class PictureLibrary {
  public:
   // Pixels per world unit of a picture drawn at its natural size (an SVG's declared size).
   static constexpr float kPixelsPerUnit = 100.0f;
+  // The largest scale a raster is made for, and the largest declared side of a picture (pixels).
+  static constexpr float kMaxBucketScale = 65536.0f;
+  static constexpr float kMaxNaturalSide = 65536.0f;
 
   // `assets` gives the database to resolve paths with at the time of each look-up.
   explicit PictureLibrary(std::function<const AssetDatabase*()> assets);

@@ -80,6 +80,7 @@ void RenderSystem::RenderFrame() {
   }
 
   list_.Clear();
+  if (placePoses_) placePoses_();
   for (Renderer* r : world_.FindObjectsOfType<Renderer>())
     if (r->enabled()) r->Submit(list_);
   auto overlays = overlays_;  // an overlay may remove itself
@@ -92,6 +93,7 @@ void RenderSystem::RenderFrame() {
     worldView.toPixels = camera->WorldToPixels();
     worldView.pixelsPerUnit = camera->pixelsPerUnit();
   }
+  if (restorePoses_) restorePoses_();
   PixelView screenView;
   screenView.toPixels.d = -1;
   screenView.toPixels.ty = static_cast<float>(pixelHeight());

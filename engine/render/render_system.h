@@ -65,6 +65,13 @@ class RenderSystem final : public System {
   // AssetDatabase::DefaultRoots().
   void SetAssetRoots(std::vector<std::filesystem::path> roots);
 
+  // Run around the collecting of each frame's draw items: `place` may move objects to where they
+  // should be seen (bodies between two physics steps), `restore` puts them back.
+  void SetPoseHooks(std::function<void()> place, std::function<void()> restore) {
+    placePoses_ = std::move(place);
+    restorePoses_ = std::move(restore);
+  }
+
   using Overlay = std::function<void(DrawList&)>;
   int AddOverlay(Overlay submit);
   void RemoveOverlay(int id);
@@ -87,6 +94,7 @@ class RenderSystem final : public System {
   std::unique_ptr<Painter> painter_;
   DrawList list_;
   std::vector<std::pair<int, Overlay>> overlays_;
+  std::function<void()> placePoses_, restorePoses_;
   int nextOverlay_ = 1;
   bool autoRender_ = true;
   bool shortcuts_ = true;

@@ -1,6 +1,7 @@
 #include "engine/render/triangle_spans.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -31,11 +32,15 @@ int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
 bool TriangleCoverage::Set(const Vec2 (&corners)[3], int clipX, int clipY, int clipWidth, int clipHeight) {
   int64_t vx[3], vy[3];
-  for (int i = 0; i < 3; ++i) vx[i] = ToFixed(corners[i].x), vy[i] = ToFixed(corners[i].y);
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return false;
+    vx[i] = ToFixed(corners[i].x), vy[i] = ToFixed(corners[i].y);
+  }
   const int64_t signedArea = Cross(vx[0], vy[0], vx[1], vy[1], vx[2], vy[2]);
   if (signedArea == 0) return false;
   const bool clockwise = signedArea > 0;
   area_ = clockwise ? signedArea : -signedArea;
+  if (area_ > kMaxArea) return false;
 
   // The box runs from the smallest corner up to, not including, the largest one.
   const int64_t minX = std::min({vx[0], vx[1], vx[2]}) / 2, maxX = std::max({vx[0], vx[1], vx[2]}) / 2;

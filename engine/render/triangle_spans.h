@@ -19,9 +19,14 @@ struct PixelSpan {
 
 // A triangle as the rasteriser sees it: corners truncated to whole pixels, pixel centres tested
 // against three edge functions, the top-left rule on shared edges. Nothing is covered when the
-// triangle has no area or its bounding box is less than a pixel wide or high.
+// triangle has no area, its bounding box is less than a pixel wide or high, a corner is not a
+// finite number, or its area passes kMaxArea.
 class TriangleCoverage {
  public:
+  // In the fixed point of area() (4 per square pixel): about 740,000 pixels square. Weights up
+  // to this times texel coordinates up to 2^20 (the textured blend) stay inside 64 bits.
+  static constexpr int64_t kMaxArea = int64_t{1} << 41;
+
   // Corners in pixels as handed to the renderer (origin top-left); drawing is clipped to the
   // rectangle at clipX, clipY. False when nothing inside the clip is covered.
   bool Set(const Vec2 (&corners)[3], int clipX, int clipY, int clipWidth, int clipHeight);

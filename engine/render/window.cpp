@@ -1,34 +1,148 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/log.h"
 
 namespace engine {
+
+namespace {
+
+constexpr const char* kNoDisplay = "no display to open a window on (use --headless to run without one)";
+
+// Nothing to connect to: no X display, no Wayland socket, and no video driver chosen by hand.
+// Said before SDL starts, so its drivers print nothing of their own on the way to failing.
+bool NoDisplayToConnectTo() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return !(runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0"));
+#else
+  return false;
+#endif
+}
+
+bool DriverShowsNothing(const char* driver) {
+  return driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0);
+}
+
+// No graphics device node at all: whatever OpenGL there is would be a software rasteriser, and
+// starting it only costs time and memory.
+bool NoGraphicsDevice() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  return !std::filesystem::exists("/dev/dri") && !std::filesystem::exists("/dev/nvidia0");
+#else
+  return false;
+#endif
+}
+
+// The OpenGL behind an accelerated renderer is a software rasteriser (llvmpipe, softpipe, swrast).
+bool DrawsOnSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  std::string text(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (text.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+SDL_Surface* LoadIcon(const std::string& file) {
+  constexpr int kIconSize = 128;
+  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, kIconSize, kIconSize);
+    SDL_RWclose(rw);
+    return s;
+  }
+  return IMG_Load(file.c_str());
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const Options& options, std::string* error) {
   auto fail = [error](const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
     return std::unique_ptr<Window>();
   };
+  auto noDisplay = [error] {
+    if (error) *error = kNoDisplay;
+    return std::unique_ptr<Window>();
+  };
+  if (options.requireDisplay && NoDisplayToConnectTo()) return noDisplay();
   std::unique_ptr<Window> w(new Window());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("render: cannot start video");
   w->videoStarted_ = true;
+  if (options.requireDisplay && DriverShowsNothing(SDL_GetCurrentVideoDriver())) return noDisplay();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+
+  int width = options.width, height = options.height;
+  SDL_Rect usable;
+  if (options.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    PixelSize fit = FitWindow({usable.w, usable.h}, 9, 16, 0.9);
+    width = fit.width;
+    height = fit.height;
+  }
+  w->software_ = options.drawing == Options::Drawing::Software ||
+                 (options.drawing == Options::Drawing::Auto && NoGraphicsDevice());
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) return fail("render: cannot open a window");
-  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-  if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-  w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
-  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!w->renderer_) return fail("render: cannot make a renderer for the window");
+  if (!options.iconFile.empty()) {
+    if (SDL_Surface* icon = LoadIcon(options.iconFile)) {
+      SDL_SetWindowIcon(w->window_, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      log::Warning("render: cannot read the window icon " + options.iconFile + ": " + IMG_GetError());
+    }
+  }
+  if (!w->MakeRenderer(options, error)) return nullptr;
   std::string sizeError;
   if (!w->RefreshSize(&sizeError)) {
     if (error) *error = sizeError;
     return nullptr;
   }
+  // Where the renderer waits for vsync, the pacer sits a little above the refresh rate so it
+  // never costs a refresh; it only stops a driver that ignores vsync from spinning.
+  SDL_RendererInfo info;
+  bool vsync = !w->software_ && SDL_GetRendererInfo(w->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  w->pacer_ = FramePacer(w->refreshRate() * (vsync ? 1.05 : 1.0));
   return w;
+}
+
+bool Window::MakeRenderer(const Options& options, std::string* error) {
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (!software_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (renderer_ && options.drawing == Options::Drawing::Auto && DrawsOnSoftwareGl(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
+  if (!renderer_) {
+    software_ = true;
+    // The software renderer must not reach the window through an OpenGL framebuffer either.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer_) {
+    if (error) *error = std::string("render: cannot make a renderer for the window: ") + SDL_GetError();
+    return false;
+  }
+  return true;
 }
 
 Window::~Window() {
@@ -79,6 +193,27 @@ void Window::SetSize(int width, int height) {
   if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
 }
 
+PixelSize Window::size() const {
+  PixelSize s;
+  SDL_GetWindowSize(window_, &s.width, &s.height);
+  return s;
+}
+
+int Window::refreshRate() const {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
+void Window::PaceFrame() {
+  const double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  const double wait = pacer_.WaitBefore(now);
+  if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+}
+
+void Window::WaitForEvent(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000)); }
+
 Vec2 Window::FromWindowPoint(float x, float y) const {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
@@ -92,13 +227,32 @@ void Window::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        std::string error;
-        if (!RefreshSize(&error)) log::Error(error);
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          std::string error;
+          if (!RefreshSize(&error)) log::Error(error);
+          break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+        default: break;
       }
+      break;
+    case SDL_KEYDOWN:
+      focused_ = true;  // see SDL_MOUSEBUTTONDOWN
+      if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+        if (back_) back_();
       break;
     // Touch screens also send mouse events made from the touches; the touches themselves count.
     case SDL_MOUSEBUTTONDOWN:
+      // A press in the window means the player is back, even where no window manager hands the
+      // focus back (a bare X server).
+      focused_ = true;
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
         mouseDown_ = true;
         Pointer(PointerPhase::Press, FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -115,6 +269,7 @@ void Window::HandleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_FINGERDOWN:
+      focused_ = true;
       if (!fingerDown_ && !mouseDown_) {
         fingerDown_ = true;
         finger_ = e.tfinger.fingerId;

@@ -1,5 +1,10 @@
-// The game window: SDL2, portrait 540x960 by default, resizable, high-density aware. Frames are
-// drawn at the drawable size into an offscreen frame, so the last frame can be read back.
+// The game window: SDL2, portrait 540x960 by default (or the largest 9:16 window that fits the
+// display), resizable, high-density aware. Frames are drawn at the drawable size into an
+// offscreen frame, so the last frame can be read back. On a machine whose only OpenGL is a
+// software rasteriser it draws with SDL's software renderer and never starts OpenGL.
+//
+// It feeds the engine's input (pointer and the back key: Esc, a phone's Back) and tells whether
+// it is away (minimised, hidden or out of focus), when the game should pause.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +15,7 @@
 #include "engine/core/math.h"
 #include "engine/input/input.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/window_fit.h"
 
 struct SDL_Window;
 struct SDL_Texture;
@@ -23,7 +29,14 @@ class Window final : public RenderBackend {
     std::string title = "Long Reach";
     int width = 540;  // screen points; the drawable may have more pixels
     int height = 960;
+    // Instead of width x height: the largest 9:16 window inside 90 % of the display's usable area.
+    bool fitDisplay = false;
     bool vsync = true;
+    // Refuse SDL's video drivers that show nothing (dummy, offscreen): a game window nobody can
+    // see is an error, not a fallback.
+    bool requireDisplay = false;
+    enum class Drawing { Auto, Software, Accelerated } drawing = Drawing::Auto;
+    std::string iconFile;  // an SVG or any picture SDL_image reads; empty: none
   };
   enum class PointerPhase { Press, Move, Release };
   // The primary pointer (left mouse button, or the first finger down) in drawable pixels,
@@ -44,14 +57,31 @@ class Window final : public RenderBackend {
 
   // Resizes the window (screen points); the drawable follows at the next PollEvents.
   void SetSize(int width, int height);
+  // The window's size in screen points.
+  PixelSize size() const;
+  // Minimised, hidden or without the focus: play and sound should wait. A press or a key in
+  // the window counts as the focus coming back.
+  bool away() const { return minimised_ || !focused_; }
+  // True when frames are drawn by SDL's software renderer.
+  bool softwareDrawing() const { return software_; }
+  // The display's refresh rate (60 when it does not say).
+  int refreshRate() const;
+  // Waits so that frames come no faster than the display refreshes, for drivers that do not
+  // honour vsync. Call once per frame.
+  void PaceFrame();
+  // Blocks until an event arrives or `seconds` pass (for a loop that sleeps while away).
+  void WaitForEvent(double seconds);
 
   void SetPointerHandler(PointerHandler handler) { pointer_ = std::move(handler); }
-  // Feeds the pointer to the engine's input (null stops it).
+  void SetBackHandler(std::function<void()> handler) { back_ = std::move(handler); }
+  // Feeds the pointer and the back key to the engine's input (null stops them).
   void SetInput(Input* input) {
     if (!input) {
       pointer_ = nullptr;
+      back_ = nullptr;
       return;
     }
+    back_ = [input] { input->PressBack(); };
     pointer_ = [input](PointerPhase phase, Vec2 p) {
       switch (phase) {
         case PointerPhase::Press: input->Press(p); break;
@@ -65,6 +95,7 @@ class Window final : public RenderBackend {
 
  private:
   Window() = default;
+  bool MakeRenderer(const Options& options, std::string* error);
   bool RefreshSize(std::string* error);
   void Pointer(PointerPhase phase, Vec2 p) {
     if (pointer_) pointer_(phase, p);
@@ -77,10 +108,15 @@ class Window final : public RenderBackend {
   int pixelWidth_ = 0, pixelHeight_ = 0;
   bool videoStarted_ = false;
   bool quit_ = false;
+  bool software_ = false;
+  bool focused_ = true;  // a window manager may never say; it counts as focused until told
+  bool minimised_ = false;
   bool mouseDown_ = false;
   bool fingerDown_ = false;
   int64_t finger_ = 0;  // the finger that drives the pointer while fingerDown_
   PointerHandler pointer_;
+  std::function<void()> back_;
+  FramePacer pacer_{60};
 };
 
 }  // namespace engine

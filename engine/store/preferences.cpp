@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -12,6 +13,30 @@
 #include "engine/store/sqlite_store.h"
 
 namespace engine {
+
+namespace store {
+
+// The values this run has read or written (an Absent value: the key was found absent or deleted).
+struct RunValues {
+  std::map<std::string, StoredValue, std::less<>> values;
+  bool clearedAll = false;  // DeleteAll ran: no row of the old file is wanted any more
+
+  void Note(std::string_view key, StoredValue v) { values.insert_or_assign(std::string(key), std::move(v)); }
+
+  // `salvaged` (rows still readable in a damaged file) overlaid with what this run knows.
+  std::vector<StoredRow> Merge(const std::vector<StoredRow>& salvaged) const {
+    std::map<std::string, StoredValue, std::less<>> all;
+    if (!clearedAll)
+      for (const StoredRow& r : salvaged) all.insert_or_assign(r.key, r.value);
+    for (const auto& [key, v] : values) all.insert_or_assign(key, v);
+    std::vector<StoredRow> rows;
+    for (auto& [key, v] : all)
+      if (v.type != ValueType::Absent) rows.push_back({key, v});
+    return rows;
+  }
+};
+
+}  // namespace store
 
 namespace {
 
@@ -47,7 +72,7 @@ void ReportWrongType(std::string_view key, const StoredValue& v, const char* wan
 
 }  // namespace
 
-Preferences::Preferences(Trace* trace) : trace_(trace) {}
+Preferences::Preferences(Trace* trace) : trace_(trace), seen_(std::make_unique<store::RunValues>()) {}
 
 Preferences::~Preferences() = default;
 
@@ -59,6 +84,7 @@ void Preferences::SetBusyTimeout(int ms) {
 bool Preferences::Open(const std::filesystem::path& dataDir) {
   db_.reset();
   file_.clear();
+  *seen_ = {};
   opened_ = true;
 
   std::error_code ec;
@@ -71,7 +97,8 @@ bool Preferences::Open(const std::filesystem::path& dataDir) {
   const std::filesystem::path path = dataDir / kFileName;
   OpenResult result;
   std::string error;
-  auto db = SqliteStore::Open(path.string(), busyTimeoutMs_, &result, &error);
+  std::vector<store::StoredRow> salvaged;
+  auto db = SqliteStore::Open(path.string(), busyTimeoutMs_, &result, &error, &salvaged);
   std::string note;  // said in the same line as the outcome
   if (result == OpenResult::Unreadable) {
     auto aside = store::MoveCorruptFileAside(path);
@@ -82,14 +109,57 @@ bool Preferences::Open(const std::filesystem::path& dataDir) {
     note = Quoted(path.string()) + " was unreadable (" + error + "); moved it to " + Quoted(aside->string());
     db = SqliteStore::Open(path.string(), busyTimeoutMs_, &result, &error);
   }
+  if (result == OpenResult::Ok && !salvaged.empty() && !db->WriteRows(salvaged)) {
+    note += "; the " + std::to_string(salvaged.size()) + " readable values could not be copied (" + db->error() + ")";
+  } else if (!salvaged.empty()) {
+    note += "; kept the " + std::to_string(salvaged.size()) + " values still readable";
+  }
   if (result != OpenResult::Ok) {
     UseMemory((note.empty() ? "" : note + "; ") + "cannot open " + Quoted(path.string()) + " (" + error + ")");
+    if (db_) db_->WriteRows(salvaged);
     return false;
   }
   if (!note.empty()) log::Error("[Preferences] " + note + " and started a fresh store");
   db_ = std::move(db);
   file_ = path;
   return true;
+}
+
+bool Preferences::Recover() const {
+  if (file_.empty() || !db_ || !db_->corrupt()) return false;
+  const std::string damage = db_->error();
+  std::vector<store::StoredRow> salvaged;
+  db_->ReadAll(&salvaged);  // every row still readable around the bad pages
+  const std::vector<store::StoredRow> rows = seen_->Merge(salvaged);
+  db_->KeepFilesOnClose();
+  db_.reset();
+  const std::filesystem::path path = file_;
+  file_.clear();
+  const std::string what = Quoted(path.string()) + " is damaged (" + damage + ")";
+  auto aside = store::MoveCorruptFileAside(path);
+  OpenResult result = OpenResult::Failed;
+  std::string error = "it could not be moved aside";
+  std::unique_ptr<SqliteStore> fresh;
+  if (aside) fresh = SqliteStore::Open(path.string(), busyTimeoutMs_, &result, &error);
+  if (result != OpenResult::Ok) {
+    UseMemory(what + "; cannot start a fresh store (" + error + ")");
+  } else {
+    db_ = std::move(fresh);
+    file_ = path;
+    log::Error("[Preferences] " + what + "; moved it to " + Quoted(aside->string()) +
+               " and started a fresh store with the " + std::to_string(rows.size()) + " values still known");
+  }
+  if (db_ && !db_->WriteRows(rows))
+    log::Error("[Preferences] could not copy the known values into the fresh store (" + db_->error() + ")");
+  return db_ != nullptr;
+}
+
+template <class Op>
+bool Preferences::Attempt(Op op) const {
+  SqliteStore* db = Db();
+  if (!db) return false;
+  if (op(*db)) return true;
+  return Recover() && op(*db_);
 }
 
 void Preferences::UseMemory(const std::string& why, log::Level level) const {
@@ -108,24 +178,20 @@ store::SqliteStore* Preferences::Db() const {
   return db_.get();
 }
 
-namespace {
-
-// True when a value is there; a failed read is logged once and reads as absent.
-bool Read(SqliteStore* db, std::string_view key, StoredValue* out) {
-  if (!db) return false;
-  if (!db->Read(key, out)) {
+bool Preferences::Read(std::string_view key, StoredValue* out) const {
+  if (!Attempt([&](SqliteStore& db) { return db.Read(key, out); })) {
     log::Once(log::Level::Error, "preferences:unreadable",
-              "[Preferences] cannot read " + Quoted(key) + " (" + db->error() + "); reads give the defaults");
+              "[Preferences] cannot read " + Quoted(key) + " (" + (db_ ? db_->error() : "no store") +
+                  "); reads give the defaults");
     return false;
   }
+  seen_->Note(key, *out);
   return out->type != ValueType::Absent;
 }
 
-}  // namespace
-
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
   StoredValue v;
-  if (!Read(Db(), key, &v)) return defaultValue;
+  if (!Read(key, &v)) return defaultValue;
   if (v.type != ValueType::Integer) {
     ReportWrongType(key, v, "an int");
   } else if (v.integer < std::numeric_limits<int>::min() || v.integer > std::numeric_limits<int>::max()) {
@@ -138,7 +204,7 @@ int Preferences::GetInt(std::string_view key, int defaultValue) const {
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) const {
   StoredValue v;
-  if (!Read(Db(), key, &v)) return defaultValue;
+  if (!Read(key, &v)) return defaultValue;
   if (v.type != ValueType::Real) {
     ReportWrongType(key, v, "a float");
   } else if (std::isfinite(v.real) && std::fabs(v.real) > FLT_MAX) {
@@ -151,7 +217,7 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) const {
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
   StoredValue v;
-  if (!Read(Db(), key, &v)) return std::string(defaultValue);
+  if (!Read(key, &v)) return std::string(defaultValue);
   if (v.type == ValueType::Text) return std::move(v.text);
   ReportWrongType(key, v, "a string");
   return std::string(defaultValue);
@@ -159,7 +225,7 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 
 bool Preferences::HasKey(std::string_view key) const {
   StoredValue v;
-  return Read(Db(), key, &v);
+  return Read(key, &v);
 }
 
 bool Preferences::Committed(bool ok, std::string_view key, std::string_view what) const {
@@ -173,8 +239,8 @@ bool Preferences::Committed(bool ok, std::string_view key, std::string_view what
 }
 
 bool Preferences::SetInt(std::string_view key, int value) {
-  SqliteStore* db = Db();
-  if (!Committed(db && db->WriteInteger(key, value), key, "write")) return false;
+  if (!Committed(Attempt([&](SqliteStore& db) { return db.WriteInteger(key, value); }), key, "write")) return false;
+  seen_->Note(key, {ValueType::Integer, value, 0, {}});
   if (trace_) TraceLine(*trace_, "store").Str("key", key).Int("value", value);
   return true;
 }
@@ -185,43 +251,43 @@ bool Preferences::SetFloat(std::string_view key, float value) {
     log::Error("[Preferences] could not write " + Quoted(key) + " (NaN is not a storable float)");
     return false;
   }
-  SqliteStore* db = Db();
-  if (!Committed(db && db->WriteReal(key, value), key, "write")) return false;
+  if (!Committed(Attempt([&](SqliteStore& db) { return db.WriteReal(key, value); }), key, "write")) return false;
+  seen_->Note(key, {ValueType::Real, 0, value, {}});
   if (trace_) TraceLine(*trace_, "store").Str("key", key).Num("value", value);
   return true;
 }
 
 bool Preferences::SetString(std::string_view key, std::string_view value) {
-  SqliteStore* db = Db();
-  if (!Committed(db && db->WriteText(key, value), key, "write")) return false;
+  if (!Committed(Attempt([&](SqliteStore& db) { return db.WriteText(key, value); }), key, "write")) return false;
+  seen_->Note(key, {ValueType::Text, 0, 0, std::string(value)});
   if (trace_) TraceLine(*trace_, "store").Str("key", key).Str("value", value);
   return true;
 }
 
 bool Preferences::DeleteKey(std::string_view key) {
-  SqliteStore* db = Db();
-  if (!Committed(db && db->Remove(key), key, "delete")) return false;
+  if (!Committed(Attempt([&](SqliteStore& db) { return db.Remove(key); }), key, "delete")) return false;
+  seen_->Note(key, {});
   if (trace_) TraceLine(*trace_, "store").Str("key", key).Raw("value", "null");
   return true;
 }
 
 bool Preferences::DeleteAll() {
-  SqliteStore* db = Db();
   std::vector<std::string> removed;
-  if (!db || !db->RemoveAll(&removed)) {
-    log::Error("[Preferences] could not delete all keys (" + std::string(db ? db->error() : "no store") + ")");
+  if (!Attempt([&](SqliteStore& db) { return db.RemoveAll(&removed); })) {
+    log::Error("[Preferences] could not delete all keys (" + std::string(db_ ? db_->error() : "no store") + ")");
     return false;
   }
   store::AfterCommit();
+  *seen_ = {};
+  seen_->clearedAll = true;
   if (trace_)
     for (const std::string& key : removed) TraceLine(*trace_, "store").Str("key", key).Raw("value", "null");
   return true;
 }
 
 bool Preferences::Save() {
-  SqliteStore* db = Db();
-  if (db && db->Checkpoint()) return true;
-  log::Error("[Preferences] could not save (" + std::string(db ? db->error() : "no store") + ")");
+  if (Attempt([](SqliteStore& db) { return db.Checkpoint(); })) return true;
+  log::Error("[Preferences] could not save (" + std::string(db_ ? db_->error() : "no store") + ")");
   return false;
 }
 

@@ -1,10 +1,15 @@
 // The game's key-value preferences (int, float and string values by key), kept in
 // <data folder>/preferences.db. Every write is its own committed transaction before the call
-// returns, so nothing is held in memory and a crash of the game loses nothing already set.
+// returns, so a crash of the game loses nothing already set.
 //
 // Nothing here fails loudly: an absent key, a value of another type or an unreadable database
 // reads as the caller's default; a database that cannot be opened is replaced by one in memory
 // for the run. Each such event is written to the log (wrong types once per key and type).
+//
+// A damaged file (found by the integrity check at open, or by a read or write that meets a bad
+// page during play) is set aside whole as preferences.db.corrupt-<n> and a fresh file takes its
+// place, holding every row that could still be read plus every value this run has read or
+// written (those win: they are the newest).
 #pragma once
 
 #include <filesystem>
@@ -21,6 +26,8 @@ class Trace;
 
 namespace store {
 class SqliteStore;
+struct RunValues;
+struct StoredValue;
 }
 
 class Preferences : public Service {
@@ -65,13 +72,21 @@ class Preferences : public Service {
 
  private:
   store::SqliteStore* Db() const;
+  // True when a value is there; a failed read is logged once and reads as absent.
+  bool Read(std::string_view key, store::StoredValue* out) const;
   void UseMemory(const std::string& why, log::Level level = log::Level::Error) const;
   bool Committed(bool ok, std::string_view key, std::string_view what) const;
+  // Runs `op` on the store; when it fails on a damaged file, replaces the file and runs it again.
+  template <class Op>
+  bool Attempt(Op op) const;
+  // Sets a damaged file aside and starts a fresh one (see above); false when `db_` is not damaged.
+  bool Recover() const;
 
   Trace* trace_;
   int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
-  std::filesystem::path file_;
+  mutable std::filesystem::path file_;
   mutable std::unique_ptr<store::SqliteStore> db_;
+  std::unique_ptr<store::RunValues> seen_;  // what this run has read or written, for a fresh file
   mutable bool opened_ = false;  // a file or the in-memory fallback has been set up
 };
 

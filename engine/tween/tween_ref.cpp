@@ -118,8 +118,8 @@ void TweenHandle::DoSetAutoKill(bool autoKill) const {
 
 namespace {
 
-void SetCallback(Scheduler* s, uint32_t slot, std::function<void()> Cold::*member, uint32_t bit,
-                 std::function<void()> fn) {
+void SetCallback(Scheduler* s, uint32_t slot, TweenCallback Cold::*member, uint32_t bit,
+                 TweenCallback fn) {
   if (!s) return;
   uint32_t& f = s->records[slot].flags;
   f = fn ? (f | bit) : (f & ~bit);
@@ -128,16 +128,16 @@ void SetCallback(Scheduler* s, uint32_t slot, std::function<void()> Cold::*membe
 
 }  // namespace
 
-void TweenHandle::DoOnStart(std::function<void()> fn) const {
+void TweenHandle::DoOnStart(TweenCallback fn) const {
   SetCallback(Live(), slot_, &Cold::onStart, flag::kOnStart, std::move(fn));
 }
-void TweenHandle::DoOnUpdate(std::function<void()> fn) const {
+void TweenHandle::DoOnUpdate(TweenCallback fn) const {
   SetCallback(Live(), slot_, &Cold::onUpdate, flag::kOnUpdate, std::move(fn));
 }
-void TweenHandle::DoOnComplete(std::function<void()> fn) const {
+void TweenHandle::DoOnComplete(TweenCallback fn) const {
   SetCallback(Live(), slot_, &Cold::onComplete, flag::kOnComplete, std::move(fn));
 }
-void TweenHandle::DoOnKill(std::function<void()> fn) const {
+void TweenHandle::DoOnKill(TweenCallback fn) const {
   SetCallback(Live(), slot_, &Cold::onKill, flag::kOnKill, std::move(fn));
 }
 
@@ -210,7 +210,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+Sequence& Sequence::AppendCallback(TweenCallback fn) {
   Scheduler* s = Live();
   if (!s || !SequenceOpen(*s, slot_)) return *this;
   // A callback is a zero-length delayed call on the timeline.
@@ -219,7 +219,7 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
   return Place(call, Where::End, 0);
 }
 
-Sequence& Sequence::InsertCallback(float time, std::function<void()> fn) {
+Sequence& Sequence::InsertCallback(float time, TweenCallback fn) {
   Scheduler* s = Live();
   if (!s || !SequenceOpen(*s, slot_)) return *this;
   TweenRef call = s->Ref(s->Allocate(Kind::Call));

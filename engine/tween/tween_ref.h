@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/tween/ease.h"
+#include "engine/tween/inline_function.h"
 
 namespace engine {
 
@@ -27,6 +28,10 @@ enum class LoopType : uint8_t {
   Yoyo,         // every second loop plays backwards
   Incremental,  // every loop continues from where the previous one ended
 };
+
+// What a tween calls back: a Handle and a few more words of capture are kept without a heap
+// allocation.
+using TweenCallback = InlineFunction<void()>;
 
 namespace detail {
 
@@ -66,10 +71,10 @@ class TweenHandle {
   void DoSetUpdate(bool realTime) const;
   void DoSetRelative(bool relative) const;
   void DoSetAutoKill(bool autoKill) const;
-  void DoOnStart(std::function<void()> fn) const;
-  void DoOnUpdate(std::function<void()> fn) const;
-  void DoOnComplete(std::function<void()> fn) const;
-  void DoOnKill(std::function<void()> fn) const;
+  void DoOnStart(TweenCallback fn) const;
+  void DoOnUpdate(TweenCallback fn) const;
+  void DoOnComplete(TweenCallback fn) const;
+  void DoOnKill(TweenCallback fn) const;
   void DoPause() const;
   void DoPlay() const;
   void DoRestart() const;
@@ -108,11 +113,11 @@ class TweenSettings : public TweenHandle {
   // Default true: a finished tween is killed. Off, it stays (finished) and can be restarted.
   Self& SetAutoKill(bool autoKill) { DoSetAutoKill(autoKill); return self(); }
   // Callbacks run only while the tween's target (or owner) still exists.
-  Self& OnStart(std::function<void()> fn) { DoOnStart(std::move(fn)); return self(); }
-  Self& OnUpdate(std::function<void()> fn) { DoOnUpdate(std::move(fn)); return self(); }
-  Self& OnComplete(std::function<void()> fn) { DoOnComplete(std::move(fn)); return self(); }
+  Self& OnStart(TweenCallback fn) { DoOnStart(std::move(fn)); return self(); }
+  Self& OnUpdate(TweenCallback fn) { DoOnUpdate(std::move(fn)); return self(); }
+  Self& OnComplete(TweenCallback fn) { DoOnComplete(std::move(fn)); return self(); }
   // Runs when the tween is killed by a call or after finishing; not when it dies with its target.
-  Self& OnKill(std::function<void()> fn) { DoOnKill(std::move(fn)); return self(); }
+  Self& OnKill(TweenCallback fn) { DoOnKill(std::move(fn)); return self(); }
   Self& Pause() { DoPause(); return self(); }
   Self& Play() { DoPlay(); return self(); }
   // Plays again from the start (delay included) with the start values captured the first time.
@@ -146,8 +151,8 @@ class Sequence final : public detail::TweenSettings<Sequence> {
   Sequence& Join(const Sequence& inner) { return Join(inner.AsTween()); }
   Sequence& Insert(float time, const Sequence& inner) { return Insert(time, inner.AsTween()); }
   Sequence& AppendInterval(float seconds);
-  Sequence& AppendCallback(std::function<void()> fn);
-  Sequence& InsertCallback(float time, std::function<void()> fn);
+  Sequence& AppendCallback(TweenCallback fn);
+  Sequence& InsertCallback(float time, TweenCallback fn);
 
   TweenRef AsTween() const { return TweenRef(scheduler_, slot_, generation_); }
   operator TweenRef() const { return AsTween(); }  // NOLINT: a sequence is a tween

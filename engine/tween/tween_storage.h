@@ -15,6 +15,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/tween/catmull_rom_path.h"
 #include "engine/tween/tweens.h"
 
@@ -69,7 +70,7 @@ struct Record {
 
 // Callbacks and rarely touched settings.
 struct Cold {
-  std::function<void()> onStart, onUpdate, onComplete, onKill;
+  TweenCallback onStart, onUpdate, onComplete, onKill;
   std::function<float()> getter;  // Alpha
   EaseCurve curve;
   uint64_t id = 0;                // 0: none; see IntIdKey / NameIdKey
@@ -193,8 +194,12 @@ struct Scheduler {
   void MarkKilled(uint32_t slot, bool runOnKill);
   void CompleteNow(uint32_t slot);
   void Restart(uint32_t slot);
+  // A target or owner whose destroy was requested is as good as gone: it is freed only when the
+  // frame ends, but nothing of it may run after the request.
   bool TargetAlive(const Record& r) const {
-    return !(r.flags & flag::kHasTarget) || r.target.get() != nullptr;
+    if (!(r.flags & flag::kHasTarget)) return true;
+    const Object* target = r.target.get();
+    return target && !target->pendingDestroy();
   }
   // One play of all loops; infinite for endless loops.
   static double Span(const Record& r) {

@@ -56,11 +56,11 @@ void SetOwner(Record& r, const Handle<Object>& owner) {
 
 }  // namespace
 
-TweenRef Tweens::DelayedCall(float delay, std::function<void()> fn, bool realTime) {
+TweenRef Tweens::DelayedCall(float delay, TweenCallback fn, bool realTime) {
   return DelayedCall(Handle<Object>(), delay, std::move(fn), realTime);
 }
 
-TweenRef Tweens::DelayedCall(Handle<Object> owner, float delay, std::function<void()> fn, bool realTime) {
+TweenRef Tweens::DelayedCall(Handle<Object> owner, float delay, TweenCallback fn, bool realTime) {
   Scheduler& s = *scheduler_;
   uint32_t slot = s.Allocate(Kind::Call);
   Record& r = s.records[slot];

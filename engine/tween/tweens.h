@@ -13,8 +13,8 @@
 // 60th frame. Passing the end within a frame lands exactly on the end value; in a looped tween
 // the surplus carries into the next loop. A zero-duration tween finishes on its first update.
 //
-// Lifetime. Targets and owners are weak handles: once one reads empty, its tween dies quietly
-// with no further callback. Callbacks may kill any tween (KillAll included), start tweens and
+// Lifetime. Targets and owners are weak handles: once one reads empty, or its destroy has been
+// requested (of it or of an object above it), its tween dies quietly with no further callback. Callbacks may kill any tween (KillAll included), start tweens and
 // destroy objects; a killed tween gets no further callback.
 #pragma once
 
@@ -42,8 +42,8 @@ class Tweens final : public System {
 
   // Runs `fn` after `delay` seconds (of game time, or of real time when `realTime`). With an
   // owner, the call is dropped if the owner is destroyed first.
-  TweenRef DelayedCall(float delay, std::function<void()> fn, bool realTime = false);
-  TweenRef DelayedCall(Handle<Object> owner, float delay, std::function<void()> fn, bool realTime = false);
+  TweenRef DelayedCall(float delay, TweenCallback fn, bool realTime = false);
+  TweenRef DelayedCall(Handle<Object> owner, float delay, TweenCallback fn, bool realTime = false);
 
   // A number from `from` to `to`, handed to `onUpdate` on every update. `owner` may be empty
   // (nullptr) for a tween that belongs to nothing.

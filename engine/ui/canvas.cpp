@@ -8,6 +8,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tree.h"
 
 namespace engine::ui {
@@ -20,13 +21,18 @@ constexpr int kOrdersPerCanvas = 1024;
 constexpr int kMaxSortingOrder = 1'000'000;  // keeps sortingOrder x kOrdersPerCanvas inside an int
 
 bool Singular(const Affine2& m) { return std::abs(m.a * m.d - m.b * m.c) < 1e-12f; }
+bool SameRect(const Rect& a, const Rect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
 
-// Walks the tree giving renderers their slots; draws the graphics when `out` is given.
-void Visit(Canvas& canvas, bool applyLayout, DrawList* out) {
+// Walks the tree giving renderers their slots; draws the graphics when `out` is given. `elements`
+// gets every RectTransform laid out on the way.
+void Visit(Canvas& canvas, bool applyLayout, DrawList* out, std::vector<Handle<RectTransform>>* elements = nullptr) {
   const int base = canvas.BaseOrder();
   int slot = 0;
   World& world = canvas.world();
   WalkCanvas(canvas, applyLayout, [&](const UiNode& n) {
+    if (elements && n.rectTransform) elements->emplace_back(n.rectTransform);
     for (const auto& c : n.go->components()) {
       if (!c->enabled() || c->pendingDestroy()) continue;
       if (auto* g = dynamic_cast<Graphic*>(c.get())) {
@@ -39,6 +45,17 @@ void Visit(Canvas& canvas, bool applyLayout, DrawList* out) {
       }
     }
   });
+}
+
+// The live objects and components under `go`, in walk order; a change of any shows as a different
+// list. Pointers are at least 4-aligned, which leaves the two low bits for the flags.
+void ShapeOf(const GameObject* go, std::vector<uintptr_t>& out) {
+  if (!go->activeInHierarchy()) return;
+  out.push_back(reinterpret_cast<uintptr_t>(go));
+  for (const auto& c : go->components())
+    out.push_back(reinterpret_cast<uintptr_t>(c.get()) | (c->enabled() ? 1u : 0u) | (c->pendingDestroy() ? 2u : 0u));
+  for (const GameObject* child : go->children()) ShapeOf(child, out);
+  out.push_back(0);  // end of this object's children
 }
 
 }  // namespace
@@ -99,7 +116,29 @@ void Canvas::UpdateLayout() {
     t.SetLocalScale({std::sqrt(want.a * want.a + want.b * want.b), std::sqrt(want.c * want.c + want.d * want.d),
                      t.localScale().z});
   }
-  Visit(*this, true, nullptr);
+  if (!LayoutStale()) return;
+  elements_.clear();
+  Visit(*this, true, nullptr, &elements_);
+  RememberLayout();
+}
+
+bool Canvas::LayoutStale() {
+  if (!hasLayout_ || !SameRect(rect(), laidOutRect_) || BaseOrder() != laidOutBase_) return true;
+  for (const Handle<RectTransform>& h : elements_) {
+    const RectTransform* rt = h.get();
+    if (!rt || rt->LayoutChanged()) return true;
+  }
+  shapeNow_.clear();
+  ShapeOf(gameObject(), shapeNow_);
+  return shapeNow_ != shape_;
+}
+
+void Canvas::RememberLayout() {
+  hasLayout_ = true;
+  laidOutRect_ = rect();
+  laidOutBase_ = BaseOrder();
+  shape_.clear();
+  ShapeOf(gameObject(), shape_);
 }
 
 void Canvas::Awake() { UpdateLayout(); }

@@ -1,7 +1,8 @@
 // The root of a UI tree, drawn over the world in screen space. Its rectangle is the screen in
 // canvas units (screen pixels divided by the CanvasScaler's scale factor, when the object has
-// one). Every frame the canvas lays out its tree and draws it: parents before children,
-// siblings in order. Between canvases, a higher sortingOrder draws on top and takes touches
+// one). Every frame the canvas draws its tree, parents before children, siblings in order; it
+// lays the tree out again only when something changed: the screen or canvas size, an element's
+// fields or Transform, or which objects and components are live in the tree. Between canvases, a higher sortingOrder draws on top and takes touches
 // first; equal ones go by creation order.
 //
 // The canvas writes every element's Transform in screen pixels, so a renderer inside the tree
@@ -13,6 +14,10 @@
 // A Canvas below another Canvas is an ordinary element of the outer one.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
@@ -22,6 +27,8 @@ class World;
 }
 
 namespace engine::ui {
+
+class RectTransform;
 
 class Canvas : public Renderer {
  public:
@@ -40,8 +47,10 @@ class Canvas : public Renderer {
   Affine2 CanvasToScreen() const;
 
   // Writes the Transform of every element from its RectTransform, and gives renderers inside the
-  // tree (skeletons on the UI) their draw order. The canvas does it every frame in LateUpdate.
+  // tree (skeletons on the UI) their draw order. The canvas does it in LateUpdate when the layout
+  // changed; MarkLayoutDirty makes the next one run regardless.
   void UpdateLayout();
+  void MarkLayoutDirty() { hasLayout_ = false; }
 
   void Awake() override;
   void LateUpdate() override;
@@ -49,6 +58,18 @@ class Canvas : public Renderer {
 
   // The draw order of this canvas's first item; items of the tree follow it.
   int BaseOrder() const;
+
+ private:
+  bool LayoutStale();
+  void RememberLayout();
+
+  // What the last layout was made for: the canvas, the live objects and components of the tree
+  // (pointers, with their enabled and pending-destroy bits), and its elements.
+  bool hasLayout_ = false;
+  Rect laidOutRect_{};
+  int laidOutBase_ = 0;
+  std::vector<uintptr_t> shape_, shapeNow_;
+  std::vector<Handle<RectTransform>> elements_;
 };
 
 // The drawable size the UI lays out for: the render system's, or 540x960 without one.

@@ -55,6 +55,12 @@ void RectTransform::Apply(const Rect& parentRect) {
   transform().SetLocalPosition({p.x, p.y, transform().localPosition().z});
   written_ = transform().localPosition().xy();
   hasWritten_ = true;
+  applied_ = Fields();
+  layoutDirty_ = false;
+}
+
+bool RectTransform::LayoutChanged() const {
+  return layoutDirty_ || !(Fields() == applied_) || (hasWritten_ && !(transform().localPosition().xy() == written_));
 }
 
 bool RectTransform::OnRootCanvas() const {
@@ -64,6 +70,7 @@ bool RectTransform::OnRootCanvas() const {
 
 void RectTransform::ApplyNow() {
   if (!OnRootCanvas()) Apply(ParentRect());  // the canvas places itself
+  layoutDirty_ = true;  // what lies inside follows at the canvas's next layout
 }
 
 Rect RectTransform::rect() const { return OnRootCanvas() ? LocalRectOf(gameObject()) : RectIn(ParentRect()); }

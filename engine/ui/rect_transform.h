@@ -5,9 +5,9 @@
 // anchoredPosition is the pivot's offset from the anchors' reference point, and sizeDelta is the
 // size beyond the anchors' span. Scale and rotation come from the object's Transform.
 //
-// The RectTransform drives its object's local position: the canvas writes it every frame, and
-// moving the Transform (a move tween) moves anchoredPosition by the same amount, so both views
-// stay one.
+// The RectTransform drives its object's local position: the canvas writes it whenever the layout
+// changed, and moving the Transform (a move tween) moves anchoredPosition by the same amount, so
+// both views stay one.
 #pragma once
 
 #include "engine/core/component.h"
@@ -70,12 +70,23 @@ class RectTransform : public Component {
   Affine2 LocalMatrixIn(const Rect& parentRect) const;
   // Takes over a move of the Transform, then writes the local position the fields give.
   void Apply(const Rect& parentRect);
+  // Whether the canvas must lay out again for this element: a setter ran (its children follow
+  // the new rectangle), a field was written directly, or the Transform moved since the last
+  // Apply.
+  bool LayoutChanged() const;
 
  private:
+  struct Placement {
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    bool operator==(const Placement&) const = default;
+  };
+  Placement Fields() const { return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}; }
   void ApplyNow();
   bool OnRootCanvas() const;  // a root canvas's rectangle is the screen, whatever the fields say
   Vec2 written_{};  // the local position last written to the Transform
   bool hasWritten_ = false;
+  Placement applied_{};    // the fields the last Apply placed by
+  bool layoutDirty_ = true;
 };
 
 }  // namespace engine::ui

@@ -45,13 +45,14 @@ void ApplyMask(const GameObject* go, UiNode& n) {
   n.clip = r;
 }
 
-void Walk(GameObject* go, const UiNode& parent, bool isRoot, bool applyLayout,
-          const std::function<void(const UiNode&)>& visit) {
+void Walk(GameObject* go, const UiNode& parent, bool isRoot, bool applyLayout, NodeVisitor visit) {
   if (!go->activeInHierarchy()) return;
   UiNode n = parent;
   n.go = go;
+  n.rectTransform = nullptr;
   if (!isRoot) {
     if (auto* rt = go->GetComponent<RectTransform>()) {
+      n.rectTransform = rt;
       if (applyLayout) rt->Apply(parent.rect);
       n.toScreen = parent.toScreen * rt->LocalMatrixIn(parent.rect);
       n.rect = rt->RectIn(parent.rect);
@@ -68,7 +69,7 @@ void Walk(GameObject* go, const UiNode& parent, bool isRoot, bool applyLayout,
 
 }  // namespace
 
-void WalkCanvas(Canvas& root, bool applyLayout, const std::function<void(const UiNode&)>& visit) {
+void WalkCanvas(Canvas& root, bool applyLayout, NodeVisitor visit) {
   UiNode n;
   n.toScreen = root.CanvasToScreen();
   n.rect = root.rect();

@@ -3,8 +3,9 @@
 // its masks. Drawing, touch raycasts and layout all walk the tree through here.
 #pragma once
 
-#include <functional>
 #include <optional>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -13,9 +14,11 @@
 namespace engine::ui {
 
 class Canvas;
+class RectTransform;
 
 struct UiNode {
   GameObject* go = nullptr;
+  RectTransform* rectTransform = nullptr;  // null on the root and on plain objects
   Affine2 toScreen;           // the element's space to screen pixels
   Rect rect;                  // the element's rectangle in its own space
   float alpha = 1;            // product of the canvas groups' alpha
@@ -25,9 +28,24 @@ struct UiNode {
   Rect clip;
 };
 
+// What a walk calls for each node: refers to the caller's callable without copying it, so a walk
+// allocates nothing. Only for the length of the call that receives it.
+class NodeVisitor {
+ public:
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, NodeVisitor>>>
+  NodeVisitor(F&& fn)  // NOLINT: implicit, a lambda is passed straight in
+      : fn_(const_cast<void*>(static_cast<const void*>(&fn))),
+        call_([](void* f, const UiNode& n) { (*static_cast<std::remove_reference_t<F>*>(f))(n); }) {}
+  void operator()(const UiNode& n) const { call_(fn_, n); }
+
+ private:
+  void* fn_;
+  void (*call_)(void*, const UiNode&);
+};
+
 // Visits every active object of a root canvas's tree, parents before children, siblings in
 // order. `applyLayout` also writes each RectTransform's position to its Transform on the way.
-void WalkCanvas(Canvas& root, bool applyLayout, const std::function<void(const UiNode&)>& visit);
+void WalkCanvas(Canvas& root, bool applyLayout, NodeVisitor visit);
 
 // The outermost canvas above or at `go`, or null when it is not in a UI tree.
 Canvas* RootCanvasOf(const GameObject* go);

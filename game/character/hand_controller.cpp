@@ -8,21 +8,20 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
-#include "game/play/play_state.h"
+#include "game/board/node.h"
+#include "game/board/play_flags.h"
+#include "game/character/hand_listener.h"
 #include "game/character/player_controller.h"
-#include "game/play/game_controller.h"
-#include "game/play/level.h"
-#include "game/play/node.h"
+#include "game/support/sound_manager.h"
 #include "game/state/game_manager.h"
 #include "game/state/skin_catalogue.h"
+#include "game/support/planar.h"
 #include "game/support/runtime.h"
 
 namespace {
 constexpr float kPressedScale = 1.2f;
 constexpr float kRefreshTime = 0.5f;
 
-engine::Vec2 Planar(const engine::Component* c) { return c->transform().position().xy(); }
-engine::Vec2 Planar(const engine::GameObject* go) { return go->transform().position().xy(); }
 }  // namespace
 
 bool HandController::IsKinematic() const {
@@ -55,7 +54,7 @@ void HandController::Start() {
 
 void HandController::FixedUpdate() {
   Node* node = currentNode.get();
-  if (IsKinematic() && node && play::PlayingNotEnding() && !isMove) {
+  if (IsKinematic() && node && PlayFlags::PlayingNotEnding() && !isMove) {
     engine::Vec2 p = Planar(node);
     transform().SetPosition({p.x, p.y, 0});
   }
@@ -79,20 +78,19 @@ void HandController::SetLook(const std::string& picture, float scale) {
 }
 
 void HandController::MouseDown(engine::Vec2 /*pos*/) {
-  if (!play::HandsFree()) return;
+  if (!PlayFlags::HandsFree() || isTravelling) return;
   PlaceDragPointOnHand();
   isMove = true;
-  if (Level* l = level.get()) l->StartMove(this);
+  if (HandListener* l = level.get()) l->StartMove(this);
   SetLook(SkinCatalogue::GetSpriteHandTypeActive(GameManager::handType), kPressedScale);
-  Level* board = play::Controller()->level.get();
-  if (!board) board = level.get();
-  PlayerController* player = board ? board->player.get() : nullptr;
+  HandListener* board = level.get();
+  PlayerController* player = board ? board->Character() : gameObject()->GetComponentInParent<PlayerController>();
   handStart = player ? (HandMode == ::HandMode::Right ? player->leftHand : player->rightHand) : nullptr;
   if (HandController* other = handStart.get()) rayHandOrigin = Planar(other);
 }
 
 void HandController::MouseDrag(engine::Vec2 pos) {
-  if (!isMove || !play::HandsFree()) return;
+  if (!isMove || isTravelling || !PlayFlags::HandsFree()) return;
   if (HandController* other = handStart.get()) {
     engine::Vec2 o = Planar(other);
     rayHandOrigin = o;
@@ -112,13 +110,13 @@ void HandController::MouseDrag(engine::Vec2 pos) {
   }
   engine::Vec2 h = engine::Vec2::MoveTowards(Planar(this), p, step);
   transform().SetPosition({h.x, h.y, 0});
-  if (Level* l = level.get()) l->OnMove();
+  if (HandListener* l = level.get()) l->OnMove();
 }
 
 void HandController::MouseUp(engine::Vec2 /*pos*/) {
   SetLook(SkinCatalogue::GetSpriteHandTypeNormal(GameManager::handType), 1);
-  if (!play::PlayingNotEnding()) return;
-  if (Level* l = level.get()) l->StopMove();
+  if (!PlayFlags::PlayingNotEnding()) return;
+  if (HandListener* l = level.get()) l->StopMove();
 }
 
 void HandController::MoveTarget(engine::Vec2 target, float time, std::function<void()> callback) {
@@ -132,15 +130,17 @@ void HandController::MoveTarget(engine::Vec2 target, float time, std::function<v
 
 void HandController::SwithNode(Node* node, std::function<void()> callback) {
   if (!node) return;
-  play::PlaySound("sfx_nam_vao_neo");
+  SoundManager::PlayEffect("sfx_nam_vao_neo");
   if (Node* old = currentNode.get()) old->hasHand = false;
   currentNode = node;
+  isTravelling = true;
   engine::Handle<HandController> self = this;
   MoveTarget(Planar(node), kTravelTime, [self, callback = std::move(callback)] {
     HandController* hand = self.get();
     if (!hand) return;
     if (Node* n = hand->currentNode.get()) n->hasHand = true;
     hand->isMove = false;
+    hand->isTravelling = false;
     if (callback) callback();
     hand->Highlight();
     hand->SetLook(SkinCatalogue::GetSpriteHandTypeNormal(GameManager::handType), 1);

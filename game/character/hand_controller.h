@@ -19,7 +19,7 @@ class SkeletonAnimation;
 class SpriteRenderer;
 }  // namespace engine
 
-class Level;
+class HandListener;
 class Node;
 
 enum class HandMode : int { Left = 0, Right = 1 };
@@ -33,8 +33,9 @@ class HandController : public engine::Component {
   engine::Handle<Node> currentNode;
   float armLength = 7.5f;
   bool isMove = false;
+  bool isTravelling = false;  // on its way to a node (SwithNode): it cannot be grabbed until it lands
   engine::Handle<engine::GameObject> pointMove;
-  engine::Handle<Level> level;
+  engine::Handle<HandListener> level;  // the board the hand reports its drags to
   engine::Handle<engine::SpriteRenderer> render;
   engine::Handle<engine::SkeletonAnimation> skeleton;  // landing highlight
   engine::Handle<engine::SkeletonAnimation> inpact;    // shown instead of the sprite on a hazard

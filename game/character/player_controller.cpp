@@ -12,13 +12,14 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
 #include "game/character/hand_controller.h"
-#include "game/play/play_state.h"
 #include "game/character/sensor.h"
-#include "game/play/game_controller.h"
-#include "game/play/level.h"
-#include "game/play/node.h"
+#include "game/board/play_flags.h"
+#include "game/character/hand_listener.h"
+#include "game/support/sound_manager.h"
+#include "game/board/node.h"
 #include "game/state/game_manager.h"
 #include "game/state/skin_catalogue.h"
+#include "game/support/planar.h"
 #include "game/support/runtime.h"
 #include "game/support/utils.h"
 
@@ -36,8 +37,6 @@ constexpr float kTurnRadius = 0.5f;  // a wrist closer to the torso leaves the h
 constexpr const char* kFallSound = "sfx_roi_xuong_dich";
 constexpr const char* kHatSlot = "hair-item";
 
-engine::Vec2 Planar(const engine::GameObject* go) { return go->transform().position().xy(); }
-engine::Vec2 Planar(const engine::Component* c) { return c->transform().position().xy(); }
 
 void SetActive(engine::Component* c, bool value) {
   if (c) c->gameObject()->SetActive(value);
@@ -123,9 +122,20 @@ void PlayerController::ChangeArmsType() {
 // --- letting go ---
 
 void PlayerController::SetKimanticAll(bool value, float gravityScale) {
-  play::PlaySound(kFallSound);
+  SoundManager::PlayEffect(kFallSound);
   if (auto* h = leftHand.get()) h->SetRigidbodyKinematic(value, gravityScale);
   if (auto* h = rightHand.get()) h->SetRigidbodyKinematic(value, gravityScale);
+  // The whole figure falls at the hands' pace: hands under a stronger pull than the torso and legs
+  // would plunge ahead of them on stretched arms, like stilts.
+  if (!value) SetBodyGravity(gravityScale);
+}
+
+void PlayerController::SetBodyGravity(float gravityScale) {
+  if (engine::GameObject* torso = body.get())
+    if (auto* rb = torso->GetComponent<engine::Rigidbody2D>()) rb->SetGravityScale(gravityScale);
+  for (auto& h : listHingeJoint)
+    if (engine::HingeJoint2D* joint = h.get())
+      if (auto* rb = joint->attachedRigidbody()) rb->SetGravityScale(gravityScale);
 }
 
 void PlayerController::SetKimanticHandDelay(HandController* hand, float gravityScale) {
@@ -146,7 +156,7 @@ void PlayerController::LetGoInTurn(HandController* hand, float gravityScale, flo
   engine::Handle<HandController> other = second;
   game::Tweens().DelayedCall(self, delay, [self, other, gravityScale, ragdoll] {
     if (auto* h = other.get()) h->SetRigidbodyKinematic(false, gravityScale);
-    play::PlaySound(kFallSound);
+    SoundManager::PlayEffect(kFallSound);
     (self.get()->*ragdoll)();
   }, true);
 }
@@ -237,6 +247,17 @@ void PlayerController::UnBodyInPact() { SetActive(eletric.get(), false); }
 
 // --- head ---
 
+std::vector<std::string> PlayerController::HeadAnimationNames() {
+  std::vector<std::string> names;
+  for (FolowState s : {FolowState::Normal, FolowState::UpLeft, FolowState::DownLeft, FolowState::UpRight,
+                       FolowState::DownRight})
+    names.push_back(std::string("z-04") + HeadSuffix(s));
+  names.emplace_back(kHeadStrain);
+  names.emplace_back(kHeadLimit);
+  for (int i = 1; i <= kHeadFalls; ++i) names.push_back(kHeadFallPrefix + std::to_string(i));
+  return names;
+}
+
 std::string PlayerController::GetHeadAnimnationName() const { return std::string("z-04") + HeadSuffix(folowState); }
 
 void PlayerController::PlayHead(const std::string& name, bool loop) {
@@ -244,10 +265,9 @@ void PlayerController::PlayHead(const std::string& name, bool loop) {
 }
 
 void PlayerController::HeadFolow(HandController* handmove) {
-  GameController* gc = play::Controller();
-  if (!handmove || !play::PlayingNotEnding()) return;
-  Level* board = gc->level ? gc->level.get() : handmove->level.get();
-  if (!board || !board->IsMoving) return;
+  if (!handmove || !PlayFlags::PlayingNotEnding()) return;
+  HandListener* board = handmove->level.get();
+  if (!board || !board->DragInProgress()) return;
   engine::Vec2 h = Planar(handmove);
   bool left = h.x < GetBodyPos().x;
   float headY = skeletonHead ? Planar(skeletonHead.get()).y : 0;

@@ -26,6 +26,14 @@ enum class FolowState : int { Normal = 0, UpLeft = 1, DownLeft = 2, UpRight = 3,
 
 class PlayerController : public engine::Component {
  public:
+  // The head's animations the board plays by name: strained, at the limit, torn off (1 to 4).
+  static constexpr const char* kHeadStrain = "z-lose-max3";
+  static constexpr const char* kHeadLimit = "z-lose-max4";
+  static constexpr const char* kHeadFallPrefix = "z-roi";
+  static constexpr int kHeadFalls = 4;
+  // Every head animation the game plays: the follow and rest faces and the three above.
+  static std::vector<std::string> HeadAnimationNames();
+
   static constexpr float kWinDistance = 4;
 
   engine::Handle<engine::GameObject> character;
@@ -52,6 +60,8 @@ class PlayerController : public engine::Component {
   void ChangeHatType();
   void ChangeArmsType();
   void SetKimanticAll(bool value, float gravityScale);
+  // The gravity scale of the torso and every limb (the hands keep their own).
+  void SetBodyGravity(float gravityScale);
   void SetKimanticHandDelay(HandController* hand, float gravityScale);
   void SetKimanticHandDelay2(HandController* hand, float gravityScale);
   void ChangeType();

@@ -9,7 +9,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/line_renderer.h"
-#include "game/play/play_state.h"
+#include "game/board/play_flags.h"
 
 namespace {
 constexpr float kWrapClearance = 0.2f;  // a wrap point sits this far outside the obstacle
@@ -75,7 +75,7 @@ void LineUpdate::FixedUpdate() {
 void LinkLineMove::Start() { _line = gameObject()->GetComponent<engine::LineRenderer>(); }
 
 void LinkLineMove::Update() {
-  if (!_line || !play::PlayingNotEnding()) return;
+  if (!_line || !PlayFlags::PlayingNotEnding()) return;
   _line->textureOffset = kScrollSpeed * static_cast<float>(world().time().time);
 }
 

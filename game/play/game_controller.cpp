@@ -1,5 +1,7 @@
 #include "game/play/game_controller.h"
 
+#include <algorithm>
+
 #include "engine/anim/skeleton_animation.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -12,18 +14,19 @@
 #include "engine/tween/tweens.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
-#include "game/state/fade_scene.h"
+#include "game/ui/fade_scene.h"
 #include "game/play/level.h"
 #include "game/state/skin_catalogue.h"
-#include "game/state/view_controller.h"
+#include "game/state/views.h"
 #include "game/ui/widgets.h"
 #include "game/ui/popup_win.h"
 #include "game/services/bridge.h"
 #include "engine/ui/text.h"
-#include "game/play/node.h"
+#include "game/board/node.h"
 #include "game/state/game_manager.h"
 #include "game/state/local_store.h"
 #include "game/support/resources_cache.h"
+#include "game/support/registered.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
 
@@ -39,6 +42,8 @@ void GameController::RequestRewarded(std::function<void()> reward) {
 
 void GameController::Awake() {
   Instance = this;
+  Registered<PlayFlags>::Set(this, this);
+  Registered<SkinView>::Set(this, this);
   auto wire = [this](engine::Handle<BaseButton>& b, void (GameController::*fn)()) {
     if (auto* btn = b.get()) btn->onClick.AddListener(this, [this, fn] { (this->*fn)(); });
   };
@@ -47,10 +52,21 @@ void GameController::Awake() {
   wire(btnHint, &GameController::OnHint);
   wire(buttonSkip, &GameController::OnSkip);
   wire(btnSkillLingtning, &GameController::OnSkillLingtning);
+  if (auto* pw = popupWin.get()) {
+    engine::Handle<GameController> self = this;
+    pw->onReplay = [self] {
+      if (self) self->OnReplay();
+    };
+    pw->onNext = [self] {
+      if (self) self->OnNextLevel();
+    };
+  }
 }
 
 void GameController::OnDestroy() {
   if (Instance.get() == this) Instance.reset();
+  Registered<PlayFlags>::Clear(this);
+  Registered<SkinView>::Clear(this);
 }
 
 void GameController::Start() {
@@ -76,24 +92,59 @@ void GameController::LoadLevel() {
   LoadDataLevel(true);
 }
 
-bool GameController::LoadDataLevel(bool sendevent) {
-  if (auto* cam = engine::Camera::Main(world())) cam->transform().SetPosition({0, 0, -10});
-  if (auto* t = txtLevel.get()) t->text = "关卡 " + std::to_string(GameManager::CurrentLevel);
-  for (auto* child : gameObject()->children()) world().Destroy(child);
-  level.reset();
-  if (auto* assets = world().Get<engine::Assets>()) assets->ReleaseUnused();
+namespace {
+std::string LevelPath(int n) { return "Levels/level_" + std::to_string(n); }
+}  // namespace
 
-  const std::string path = "Levels/level_" + std::to_string(GameManager::CurrentLevel);
+int GameController::PlayableLevel(int n) {
+  // Without an asset service (a board built in code) every level number counts as present.
+  if (!game::World().Get<engine::Assets>()) return std::clamp(n, 0, LocalStore::TotalLevel);
+  for (int i = std::min(n, LocalStore::TotalLevel); i >= 1; --i)
+    if (ResourcesCache::HasPrefab(LevelPath(i))) return i;
+  return 0;
+}
+
+int GameController::LastLevel() { return PlayableLevel(LocalStore::TotalLevel); }
+
+Level* GameController::InstantiateLevel(int n) {
+  const std::string path = LevelPath(n);
   auto prefab = ResourcesCache::LoadPrefab(path);
   engine::GameObject* go = prefab ? prefab->Instantiate(world(), gameObject()) : nullptr;
   Level* lv = go ? go->GetComponent<Level>() : nullptr;
   if (!lv) {
-    engine::log::Error("level " + std::to_string(GameManager::CurrentLevel) + ": the asset \"" + path +
-                       "\" is missing or has no Level component");
+    engine::log::Error("level " + std::to_string(n) + ": the asset \"" + path + "\" is broken or has no Level component");
     if (go) world().Destroy(go);
+  }
+  return lv;
+}
+
+bool GameController::LoadDataLevel(bool sendevent) {
+  if (auto* cam = engine::Camera::Main(world())) cam->transform().SetPosition({0, 0, -10});
+  if (auto* t = txtTitle.get()) t->text.clear();  // never the title of the level before
+  for (auto* child : gameObject()->children()) world().Destroy(child);
+  level.reset();
+  if (auto* assets = world().Get<engine::Assets>()) assets->ReleaseUnused();
+
+  // A level without a file (a gap, or a stored level past the last file) plays the highest level
+  // below it that loads, so the board is never left empty.
+  const int wanted = GameManager::CurrentLevel;
+  int n = PlayableLevel(wanted);
+  if (n != wanted)
+    engine::log::Error("level " + std::to_string(wanted) + ": no asset \"" + LevelPath(wanted) + "\"; playing level " +
+                       std::to_string(n));
+  Level* lv = nullptr;
+  while (n >= 1 && !(lv = InstantiateLevel(n))) n = PlayableLevel(n - 1);
+  if (!lv) {
     IsPlaying = false;
     return false;
   }
+  if (n != wanted) {
+    if (auto* gm = GameManager::Instance()) {
+      gm->ChangeLevel(n);
+      gm->ClampLevels(LastLevel());
+    }
+  }
+  if (auto* t = txtLevel.get()) t->text = "关卡 " + std::to_string(GameManager::CurrentLevel);
   level = lv;
   lv->Init();
   if (auto* t = txtTitle.get()) {
@@ -103,7 +154,7 @@ bool GameController::LoadDataLevel(bool sendevent) {
   }
   if (auto* t = txtCoin.get()) t->text = std::to_string(GameManager::Coin);
   isbroken = false;
-  IsLockHande = false;
+  IsLockHande.UnlockBoard();
   IsPlaying = true;
   IsEnding = false;
   TraceLevel("load");
@@ -131,7 +182,9 @@ void GameController::OnNextLevel() {
   countLose = 0;
   game::Tweens().KillAll(false);
   if (GameManager::CurrentLevel < LocalStore::TotalLevel) {
-    if (auto* gm = GameManager::Instance()) gm->ChangeLevel(GameManager::CurrentLevel + 1);
+    // Past the last level file the last one plays again: nothing past it is ever stored.
+    int next = std::min(GameManager::CurrentLevel + 1, std::max(LastLevel(), 1));
+    if (auto* gm = GameManager::Instance()) gm->ChangeLevel(next);
   } else {
     // After the last level: a random level from 30 to 39, not stored.
     GameManager::CurrentLevel = world().random().Range(30, 40);
@@ -148,18 +201,23 @@ void GameController::OnEndGame(bool iswin) {
     countLose = 0;
     TraceLevel("win");
     if (GameManager::CurrentLevel < LocalStore::TotalLevel) {
-      if (auto* gm = GameManager::Instance()) gm->ChangeLevelMax(GameManager::CurrentLevel + 1);
+      if (GameManager::CurrentLevel + 1 <= LastLevel())
+        if (auto* gm = GameManager::Instance()) gm->ChangeLevelMax(GameManager::CurrentLevel + 1);
     } else if (!LocalStore::IsWinAll() && GameManager::CurrentLevel == LocalStore::TotalLevel) {
       LocalStore::IsWinAll(true);
     }
     if (auto* p = particle.get()) p->Play();
-    if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect("sfx_win_pop_up", 1);
+    SoundManager::PlayEffect("sfx_win_pop_up");
     game::Tweens().DelayedCall(self, 1.0f, [self] {
       if (auto* l = self->level.get()) l->StopAction();
       if (auto* pw = self->popupWin.get()) {
+        if (Level* l = self->level.get()) {
+          pw->board = l->gameObject();
+          pw->boardTarget = l->targetPos;
+        }
         pw->Show(self->match_Coin);
       } else {
-        engine::TraceLine(self->world().trace(), "popup").Str("name", "PopupWin").Bool("open", true);
+        engine::log::Warning("the win popup is missing from the play screen (PopupWin)");
       }
     }, true);
   } else {
@@ -261,18 +319,20 @@ void GameController::SetLightningIdle() {
 void GameController::OnHome() {
   if (GameManager::CurrentLevel >= 3) ShowInterstitial();
   countLose = 0;
-  if (!IsPlaying || IsEnding) return;
-  if (auto* vc = ViewController::Instance.get()) vc->ShowLevel();
+  // During the win or lose sequence the screen stays; with no level on the board home still works.
+  if (level && (!IsPlaying || IsEnding)) return;
+  if (auto* views = Views::Current()) views->ShowLevel();
 }
 
 void GameController::OnShop() {
   if (!IsPlaying || IsEnding) return;
-  if (auto* vc = ViewController::Instance.get()) vc->OpenShop();
+  if (auto* views = Views::Current()) views->OpenShop();
 }
 
 void GameController::OnSkip() {
   if (!IsPlaying || IsEnding) return;
-  if (GameManager::CurrentLevel >= LocalStore::TotalLevel) {
+  // On the last level (or the last level file) there is nothing to skip to: back to the list.
+  if (GameManager::CurrentLevel >= LocalStore::TotalLevel || GameManager::CurrentLevel >= LastLevel()) {
     OnHome();
     return;
   }

@@ -9,6 +9,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "game/board/play_flags.h"
+#include "game/state/skin_view.h"
 
 namespace engine {
 class GameObject;
@@ -28,7 +30,8 @@ class Level;
 class Trap;
 class Items;
 
-class GameController : public engine::Component {
+// Carries the play-state flags (IsPlaying, IsEnding, IsLockHande, isHint) as PlayFlags.
+class GameController : public engine::Component, public PlayFlags, public SkinView {
  public:
   static inline engine::Handle<GameController> Instance;
 
@@ -51,10 +54,6 @@ class GameController : public engine::Component {
 
   // State.
   engine::Handle<Level> level;
-  bool IsPlaying = false;
-  bool IsEnding = false;
-  bool IsLockHande = false;
-  bool isHint = false;
   int countLose = 0;
   bool isbroken = false;
   int match_Coin = 0;
@@ -68,6 +67,9 @@ class GameController : public engine::Component {
   // Rebuilds the current level; false when its asset is missing or broken (the error is logged).
   bool LoadDataLevel(bool sendevent);
   void ClearLevel();
+  // The highest level at or below `n` that has a level file (0 when none), and the last one.
+  static int PlayableLevel(int n);
+  static int LastLevel();
   void OnReplay();
   void OnNextLevel();
   void OnEndGame(bool iswin);
@@ -80,10 +82,10 @@ class GameController : public engine::Component {
   void OnCoinChange(int value, bool in_match);
 
   // Skins (the catalogue's changes reach the level on screen through these).
-  void ChangeBackground();
-  void ChangeHandType();
-  void ChangeHatType();
-  void ChangeArmsType();
+  void ChangeBackground() override;
+  void ChangeHandType() override;
+  void ChangeHatType() override;
+  void ChangeArmsType() override;
   std::string GetTheme() const;
 
   // Trap and item reactions land with the trap and item issues.
@@ -95,6 +97,8 @@ class GameController : public engine::Component {
 
  private:
   void TraceLevel(const char* what);
+  // Builds level `n` under the controller; null (with the error logged) when its file is broken.
+  Level* InstantiateLevel(int n);
   void SetLightningIdle();
   // A rewarded video; `reward` runs only when the reward is earned.
   void RequestRewarded(std::function<void()> reward);

@@ -8,10 +8,11 @@
 #include "game/character/player_controller.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
-#include "game/play/play_state.h"
 
-using play::Controller;
-using play::PlayingNotEnding;
+namespace {
+GameController* Controller() { return GameController::Get(); }
+bool PlayingNotEnding() { return PlayFlags::PlayingNotEnding(); }
+}  // namespace
 
 void GameHandler::Start() { isMove = false; }
 
@@ -57,6 +58,9 @@ void GameHandler::OnMouseDown0() {
   if (!left || !right) return;
   // Only while both hands hold on: a loose hand cannot be picked.
   if (!left->IsKinematic() || !right->IsKinematic()) return;
+  // Nor while a hand is still travelling to the node it was dropped on (0.2 s): its landing
+  // decides the move, and a drag begun under it would be undone by the landing.
+  if (left->isTravelling || right->isTravelling) return;
   HandController* picked = left;
   float dl = engine::Vec2::Distance(left->transform().position().xy(), startPos);
   float dr = engine::Vec2::Distance(right->transform().position().xy(), startPos);

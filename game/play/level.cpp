@@ -9,8 +9,8 @@
 #include "game/character/player_controller.h"
 #include "game/elements/element_bases.h"
 #include "game/play/game_controller.h"
-#include "game/play/node.h"
-#include "game/play/play_state.h"
+#include "game/board/node.h"
+#include "game/support/planar.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
 #include "game/support/utils.h"
@@ -21,9 +21,7 @@ constexpr float kOtherHandSlack = 0.8f;  // ... if the other hand reaches it wit
 constexpr float kBackHome = 1.5f;        // nothing chosen: the hand goes back if this close to its node
 constexpr float kDropGravity = 2.2f;
 
-engine::Vec2 Planar(const engine::Component* c) { return c->transform().position().xy(); }
 
-using play::PlaySound;
 
 HandController* OtherHand(PlayerController* p, HandController* hand) {
   return hand->HandMode == HandMode::Left ? p->rightHand.get() : p->leftHand.get();
@@ -48,6 +46,8 @@ void Level::Init() {
   nTutorial = 0;
 }
 
+PlayerController* Level::Character() const { return player.get(); }
+
 void Level::StartMove(HandController* hand) {
   CurrentHandMove = hand;
   IsMoving = true;
@@ -55,7 +55,7 @@ void Level::StartMove(HandController* hand) {
     n->ShowRender(true);
     n->hasHand = false;
   }
-  PlaySound("sfx_tay_co_gian");
+  SoundManager::PlayEffect("sfx_tay_co_gian");
 }
 
 void Level::FocusOnly(Node* keep) {
@@ -72,10 +72,10 @@ void Level::ShowMax(int state) {
   p->SetReadHand(true);
   p->HeadRing(true);
   if (want == FolowState::Max1) {
-    p->PlayHead("z-lose-max3", true);
+    p->PlayHead(PlayerController::kHeadStrain, true);
   } else {
-    p->PlayHead("z-lose-max4", true);
-    PlaySound("sfx_keo_tay_dau_" + std::to_string(world().random().Range(1, 3)));
+    p->PlayHead(PlayerController::kHeadLimit, true);
+    SoundManager::PlayEffect("sfx_keo_tay_dau_" + std::to_string(world().random().Range(1, 3)));
   }
 }
 
@@ -115,6 +115,9 @@ Node* Level::GetSelectedNode(int nodeId) {
     float d1 = engine::Vec2::Distance(np, hm);
     if (!(d1 < best)) continue;
     if (other && !(engine::Vec2::Distance(np, Planar(other)) < reach + kOtherHandSlack)) continue;
+    // The other hand's node is never a target, even a start node whose `hasHand` is still false
+    // because no hand has travelled to it yet.
+    if (other && other->currentNode.get() == n) continue;
     if (n->hasHand && n->nodeId != nodeId) continue;
     chosen = n;
     best = d1;
@@ -155,18 +158,13 @@ void Level::StopMove() {
     return;
   }
   // Released over nothing: the character lets go.
-  if (p) p->SetKimanticHandDelay2(hand, kDropGravity);
-  if (auto* gc = GameController::Get()) gc->IsLockHande = true;
-  engine::Handle<Level> self = this;
-  game::Tweens().DelayedCall(self, 0.2f, [self] {
-    float w = self->GetWaitTime();
-    game::Tweens().DelayedCall(self, w, [self] { self->CheckWin2(false); });
-  });
+  DropHand(hand);
 }
 
 void Level::DropHand(HandController* hand) {
-  if (auto* gc = GameController::Get()) gc->IsLockHande = true;
+  if (auto* gc = GameController::Get()) gc->IsLockHande.LockBoard();  // no hand can be picked any more
   if (auto* p = player.get()) p->SetKimanticHandDelay2(hand, kDropGravity);
+  // The fall is watched for longer the further the body hangs from the finish height.
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, 0.2f, [self] {
     float w = self->GetWaitTime();
@@ -202,6 +200,10 @@ void Level::FixedUpdate() {
 void Level::StretchCheck() {
   PlayerController* p = player.get();
   if (!p || !p->leftHand || !p->rightHand) return;
+  // Only while both hands hold on. Once torn off (or let go) the hands swing freely on the falling
+  // figure: their distance says nothing about strain, and the strain faces and groan must not
+  // come back during the fall.
+  if (tornOff_ || !p->leftHand->IsKinematic() || !p->rightHand->IsKinematic()) return;
   float d = engine::Vec2::Distance(Planar(p->leftHand.get()), Planar(p->rightHand.get()));
   float L = p->rightHand->armLength;
   if (d <= L - 0.7f) {
@@ -213,13 +215,14 @@ void Level::StretchCheck() {
   } else if (d < L + 1) {
     ShowMax(static_cast<int>(FolowState::Max2));
   } else {
-    // Torn off. Once per level: repeating it every step would restart the falling face and
+    // Torn off, once per level: repeating it every step would restart the falling face and
     // replay the fall sound fifty times a second while the body drops.
-    if (tornOff_) return;
     tornOff_ = true;
     auto* gc = GameController::Get();
     if (gc) gc->IsEnding = true;
-    p->PlayHead("z-roi" + std::to_string(world().random().Range(1, 5)), false);
+    p->PlayHead(PlayerController::kHeadFallPrefix +
+                    std::to_string(world().random().Range(1, PlayerController::kHeadFalls + 1)),
+                false);
     p->SetKimanticAll(false, 5);
     game::Tweens().DelayedCall(2.0f, [] {
       if (auto* c = GameController::Get()) c->OnEndGame(false);

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "game/character/hand_listener.h"
 
 namespace engine {
 class GameObject;
@@ -26,7 +27,7 @@ class Trap;
 class Feature;
 class HandTutorial;
 
-class Level : public engine::Component {
+class Level : public HandListener {
  public:
   // Set in the level asset.
   engine::Handle<PlayerController> player;
@@ -61,10 +62,12 @@ class Level : public engine::Component {
   void Start() override;  // the gift offer of the first frame
   void FixedUpdate() override;  // the stretch check
 
-  void StartMove(HandController* hand);
-  void OnMove();
+  void StartMove(HandController* hand) override;
+  void OnMove() override;
   Node* GetSelectedNode(int nodeId);
-  void StopMove();
+  void StopMove() override;
+  bool DragInProgress() const override { return IsMoving; }
+  PlayerController* Character() const override;
   void DropHand(HandController* hand);
   void CheckEnd();
   void StopAction();

@@ -1,6 +1,6 @@
 // How a level is decided: the win check once both hands hold finish nodes, the outcome from where
 // the body ends up, the board clearing, the lightning skill and the gift offer.
-#include "engine/core/trace.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
@@ -10,8 +10,7 @@
 #include "game/play/effects.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
-#include "game/play/node.h"
-#include "game/play/play_state.h"
+#include "game/board/node.h"
 #include "game/state/game_manager.h"
 #include "game/state/local_store.h"
 #include "game/support/runtime.h"
@@ -19,7 +18,6 @@
 #include "game/support/utils.h"
 
 namespace {
-using play::PlaySound;
 void EndGame(bool win) {
   if (auto* gc = GameController::Get()) gc->OnEndGame(win);
 }
@@ -29,7 +27,8 @@ void Level::Start() {
   // The gift offer on levels 3, 8, 13, ... when the level starts fresh (not after a loss).
   auto* gc = GameController::Get();
   if (gc && gc->countLose == 0 && (GameManager::CurrentLevel + 2) % 5 == 0) {
-    engine::TraceLine(world().trace(), "popup").Str("name", "PopupGif").Bool("open", true);
+    // The gift popup is not on screen yet: the offer is logged, not traced as a popup.
+    engine::log::Info("gift offer requested (PopupGif)");
   }
 }
 
@@ -41,7 +40,7 @@ void Level::CheckWin() {
   Node* r = p->rightHand->currentNode.get();
   if (!l || !r || l->nodeType != NodeType::Finish || r->nodeType != NodeType::Finish || l->nodeId == r->nodeId)
     return;
-  gc->IsLockHande = true;
+  gc->IsLockHande.LockBoard();
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, 0.5f, [self] {
     if (auto* pl = self->player.get()) pl->SetKimanticHandDelay(nullptr, 2.2f);
@@ -82,7 +81,7 @@ void Level::Win() {
     if (auto* x = f.get()) x->ActiveFeature();
   for (auto& t : traps)
     if (auto* x = t.get()) x->Deactivate();
-  PlaySound(sound_Win);
+  SoundManager::PlayEffect(sound_Win);
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, timeDelayWin, [self] {
     if (auto* p = self->player.get()) p->DoWin(self->winPos.xy(), self->anim_Win, self->loop_Win, self->flip_Win);
@@ -94,7 +93,7 @@ void Level::ItemLose() {
   if (auto* p = player.get()) p->DoLose(losePos.xy(), anim_Lose, loop_Lose, flip_Lose);
   for (auto& f : endingFeatures)
     if (auto* x = f.get()) x->Deactivate();
-  PlaySound(sound_Lose);
+  SoundManager::PlayEffect(sound_Lose);
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, 1.5f, [] { EndGame(false); });
 }
@@ -104,7 +103,7 @@ void Level::StarLose(const std::vector<int>& reasons) {
     if (auto* x = f.get()) x->Deactivate();
   for (auto& f : endingFeatures)
     if (auto* x = f.get()) x->ActionLoseType(reasons);
-  PlaySound(sound_Lose);
+  SoundManager::PlayEffect(sound_Lose);
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, timeDelayLose, [self] {
     if (auto* p = self->player.get())
@@ -123,7 +122,7 @@ void Level::FallLose() {
     for (auto& f : endingFeatures)
       if (auto* x = f.get()) x->Deactivate();
   }
-  PlaySound("sfx_fail_sound");
+  SoundManager::PlayEffect("sfx_fail_sound");
   engine::Handle<Level> self = this;
   game::Tweens().DelayedCall(self, 1.0f, [] { EndGame(false); });
 }

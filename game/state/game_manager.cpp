@@ -4,8 +4,8 @@
 
 #include "game/state/local_store.h"
 #include "game/state/skin_catalogue.h"
-#include "game/state/view_controller.h"
-#include "game/play/game_controller.h"
+#include "game/state/skin_view.h"
+#include "game/state/views.h"
 #include "game/support/sound_manager.h"
 
 void GameManager::Awake() {
@@ -47,6 +47,18 @@ void GameManager::ChangeLevelMax(int value) {
   }
 }
 
+void GameManager::ClampLevels(int last) {
+  if (last < 1) return;
+  if (BiggestPlayLevel > last) {
+    BiggestPlayLevel = last;
+    LocalStore::BiggestPlayLevel(last);
+  }
+  if (CurrentLevel > last) {
+    CurrentLevel = last;
+    LocalStore::CurrentLevel(last);
+  }
+}
+
 void GameManager::ChangeCoin(int value) {
   Coin += value;
   LocalStore::Coin(Coin);
@@ -54,7 +66,7 @@ void GameManager::ChangeCoin(int value) {
 }
 
 void GameManager::ChangeHint(int value) {
-  if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect("sfx_hint", 1);
+  SoundManager::PlayEffect("sfx_hint");
   Hint += value;
   LocalStore::Hint(Hint);
 }
@@ -72,43 +84,44 @@ namespace {
 // Re-dresses the character on screen, only while play is the view shown.
 template <class Fn>
 void OnPlayScreen(Fn fn) {
-  auto* vc = ViewController::Instance.get();
-  auto* gc = GameController::Get();
-  if (vc && gc && vc->viewState == ViewState::GamePlay) fn(gc);
+  SkinView* view = SkinView::Current();
+  if (view && Views::InGamePlay()) fn(view);
 }
 }  // namespace
 
 void GameManager::ChangHandType(HandType hand) {
   handType = hand;
   LocalStore::SetHandType(hand);
-  OnPlayScreen([](GameController* gc) { gc->ChangeHandType(); });
+  OnPlayScreen([](SkinView* v) { v->ChangeHandType(); });
   AddOwned(listHandActive, hand, &LocalStore::SetHandTypeActive);
 }
 
 void GameManager::ChangHatType(HatType hat) {
   hatType = hat;
   LocalStore::SetHatType(hat);
-  OnPlayScreen([](GameController* gc) { gc->ChangeHatType(); });
+  OnPlayScreen([](SkinView* v) { v->ChangeHatType(); });
   AddOwned(listHatActive, hat, &LocalStore::SetHatTypeActive);
 }
 
 void GameManager::ChangArmsType(ArmsType arms) {
   armsType = arms;
   LocalStore::SetArmsType(arms);
-  OnPlayScreen([](GameController* gc) { gc->ChangeArmsType(); });
+  OnPlayScreen([](SkinView* v) { v->ChangeArmsType(); });
   AddOwned(listArmsActive, arms, &LocalStore::SetArmsTypeActive);
 }
 
 void GameManager::ChangThemeType(ThemeType theme) {
   themeType = theme;
   LocalStore::SetThemeType(theme);
-  if (auto* gc = GameController::Get()) gc->ChangeBackground();  // whatever the view
+  if (auto* v = SkinView::Current()) v->ChangeBackground();  // whatever the view
   AddOwned(listThemeActive, theme, &LocalStore::SetThemeTypeActive);
 }
 
 void GameManager::OpenVibrate(bool IsOpen) { LocalStore::VibrateEnable(IsOpen); }
 
-void GameManager::Register(Event_e e, EventCallback callback) { _handle[e].push_back(std::move(callback)); }
+void GameManager::Register(Event_e e, EventCallback callback) {
+  _handle[e].push_back({_nextListener++, std::move(callback)});
+}
 
 void GameManager::UnRegister(Event_e e, const EventCallback& callback) {
   auto it = _handle.find(e);
@@ -116,18 +129,32 @@ void GameManager::UnRegister(Event_e e, const EventCallback& callback) {
   auto& list = it->second;
   // The most recent matching registration goes; the key stays, possibly with an empty list.
   for (auto r = list.rbegin(); r != list.rend(); ++r)
-    if (r->Matches(callback)) {
+    if (r->callback.Matches(callback)) {
       list.erase(std::next(r).base());
       return;
     }
 }
 
+bool GameManager::StillRegistered(Event_e e, uint64_t id) {
+  auto it = _handle.find(e);
+  if (it == _handle.end()) return false;
+  for (const Listener& l : it->second)
+    if (l.id == id) return true;
+  return false;
+}
+
 void GameManager::Raise(Event_e e, const std::any& param) {
   auto it = _handle.find(e);
-  if (it == _handle.end() || it->second.empty()) return;
-  // A handler may register or unregister: call the list as it was when the event was raised.
-  auto callbacks = it->second;
-  for (const auto& cb : callbacks) cb(param);
+  if (it == _handle.end()) return;
+  std::erase_if(it->second, [](const Listener& l) { return l.callback.OwnerGone(); });
+  if (it->second.empty()) return;
+  // Handlers may register or unregister: call the list as it was when the event was raised,
+  // less what an earlier handler of this call took out.
+  const std::vector<Listener> listeners = it->second;
+  for (const Listener& l : listeners) {
+    if (l.callback.OwnerLeaving() || !StillRegistered(e, l.id)) continue;
+    l.callback(param);
+  }
 }
 
 void GameManager::ResetForTests() {
@@ -142,6 +169,7 @@ void GameManager::ResetForTests() {
   themeType = ThemeType::None;
   CurrentLevel = BiggestPlayLevel = Coin = Hint = 0;
   _handle.clear();
+  _nextListener = 1;
 }
 
 std::string GameManager::GetSpriteHandTypeNormal(HandType t) const { return SkinCatalogue::GetSpriteHandTypeNormal(t); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -38,6 +39,8 @@ class GameManager : public Singleton<GameManager> {
   void Init();
   void ChangeLevel(int value);
   void ChangeLevelMax(int value);
+  // Brings the current and the furthest level down to `last` (the last level file) when above it.
+  void ClampLevels(int last);
   static void ChangeCoin(int value);
   static void ChangeHint(int value);
   void ChangHandType(HandType hand);
@@ -63,11 +66,19 @@ class GameManager : public Singleton<GameManager> {
 
   static void Register(Event_e e, EventCallback callback);
   static void UnRegister(Event_e e, const EventCallback& callback);
+  // Calls every listener registered when it was raised, in order; one whose owner is gone, or
+  // that an earlier handler unregistered, is skipped. Handlers may register and unregister.
   static void Raise(Event_e e, const std::any& param);
 
   // Back to the state of a process that has not run Init yet.
   static void ResetForTests();
 
  private:
-  static inline std::map<Event_e, std::vector<EventCallback>> _handle;
+  struct Listener {
+    uint64_t id;  // tells a registration apart from a later identical one
+    EventCallback callback;
+  };
+  static bool StillRegistered(Event_e e, uint64_t id);
+  static inline std::map<Event_e, std::vector<Listener>> _handle;
+  static inline uint64_t _nextListener = 1;
 };

@@ -5,12 +5,9 @@
 #include "engine/core/world.h"
 #include "engine/store/preferences.h"
 #include "game/support/runtime.h"
+#include "game/support/sound_manager.h"
 
-engine::Preferences& LocalStore::Store() {
-  auto* prefs = game::World().Get<engine::Preferences>();
-  if (!prefs) prefs = &game::World().AddService<engine::Preferences>();  // unopened: in memory
-  return *prefs;
-}
+engine::Preferences& LocalStore::Store() { return game::Prefs(); }
 
 int LocalStore::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
 float LocalStore::GetFloat(const std::string& key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
@@ -37,10 +34,10 @@ void WriteList(const char* key, const std::vector<E>& list) {
 }
 }  // namespace
 
-bool LocalStore::SoundEnable() { return GetBool(SoundKey, 1); }
-void LocalStore::SoundEnable(bool value) { SetBool(SoundKey, value); }
-bool LocalStore::MusicEnable() { return GetBool(MusicKey, 1); }
-void LocalStore::MusicEnable(bool value) { SetBool(MusicKey, value); }
+bool LocalStore::SoundEnable() { return SoundManager::SoundEnable(); }
+void LocalStore::SoundEnable(bool value) { SoundManager::SoundEnable(value); }
+bool LocalStore::MusicEnable() { return SoundManager::MusicEnable(); }
+void LocalStore::MusicEnable(bool value) { SoundManager::MusicEnable(value); }
 bool LocalStore::VibrateEnable() { return GetBool(VibrateKey, 1); }
 void LocalStore::VibrateEnable(bool value) { SetBool(VibrateKey, value); }
 bool LocalStore::IsWinAll() { return GetBool(WinAll, 0); }
@@ -55,13 +52,22 @@ void LocalStore::Coin(int value) { SetInt(CoinKey, value); }
 int LocalStore::Hint() { return GetInt(HintKey, 0); }
 void LocalStore::Hint(int value) { SetInt(HintKey, value); }
 
-HandType LocalStore::GetHandType() { return static_cast<HandType>(GetInt(LS_HandType, 0)); }
+namespace {
+// The chosen skin of a kind; a stored number that names no member reads as 0, the default.
+template <class E>
+E Chosen(const char* key, int count) {
+  int v = LocalStore::GetInt(key, 0);
+  return static_cast<E>(v >= 0 && v < count ? v : 0);
+}
+}  // namespace
+
+HandType LocalStore::GetHandType() { return Chosen<HandType>(LS_HandType, kHandTypeCount); }
 void LocalStore::SetHandType(HandType v) { SetInt(LS_HandType, static_cast<int>(v)); }
-HatType LocalStore::GetHatType() { return static_cast<HatType>(GetInt(LS_HatType, 0)); }
+HatType LocalStore::GetHatType() { return Chosen<HatType>(LS_HatType, kHatTypeCount); }
 void LocalStore::SetHatType(HatType v) { SetInt(LS_HatType, static_cast<int>(v)); }
-ArmsType LocalStore::GetArmsType() { return static_cast<ArmsType>(GetInt(LS_ArmsType, 0)); }
+ArmsType LocalStore::GetArmsType() { return Chosen<ArmsType>(LS_ArmsType, kArmsTypeCount); }
 void LocalStore::SetArmsType(ArmsType v) { SetInt(LS_ArmsType, static_cast<int>(v)); }
-ThemeType LocalStore::GetThemeType() { return static_cast<ThemeType>(GetInt(LS_ThemeType, 0)); }
+ThemeType LocalStore::GetThemeType() { return Chosen<ThemeType>(LS_ThemeType, kThemeTypeCount); }
 void LocalStore::SetThemeType(ThemeType v) { SetInt(LS_ThemeType, static_cast<int>(v)); }
 
 std::vector<HandType> LocalStore::GetHandTypeActive() { return ReadList<HandType>(LS_HandType_Active); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/state/skin_types.h"
+#include "game/support/sound_manager.h"
 
 namespace engine {
 class Preferences;
@@ -13,8 +14,8 @@ class Preferences;
 
 class LocalStore {
  public:
-  static constexpr const char* SoundKey = "SoundKey";
-  static constexpr const char* MusicKey = "MusicKey";
+  static constexpr const char* SoundKey = SoundManager::SoundKey;
+  static constexpr const char* MusicKey = SoundManager::MusicKey;
   static constexpr const char* VibrateKey = "VibrateKey";
   static constexpr const char* BiggestPlayLevelKey = "BiggestPlayLevelKey";
   static constexpr const char* CurrentLevelkey = "CurrentLevelKey";
@@ -52,6 +53,7 @@ class LocalStore {
   static int Hint();
   static void Hint(int value);
 
+  // The chosen skin of each kind; a stored number outside the kind's members reads as 0.
   static HandType GetHandType();
   static void SetHandType(HandType v);
   static HatType GetHatType();

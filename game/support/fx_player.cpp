@@ -7,7 +7,7 @@
 #include "game/support/sound_manager.h"
 
 void FxPlayer::Play(float timeDelay, float timeDetroy) {
-  if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect("sfx_TRAP_BREAK", 1);
+  SoundManager::PlayEffect("sfx_TRAP_BREAK");
   engine::Handle<FxPlayer> self = this;
   game::Tweens().DelayedCall(self, timeDelay, [self] {
     if (auto* p = self->particle.get()) p->Play();

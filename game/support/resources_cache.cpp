@@ -14,6 +14,11 @@ std::shared_ptr<const engine::Prefab> ResourcesCache::LoadPrefab(std::string_vie
   return assets ? assets->LoadPrefab(path) : nullptr;
 }
 
+bool ResourcesCache::HasPrefab(std::string_view path) {
+  auto* assets = AssetService();
+  return assets && assets->Exists(path, engine::AssetKind::Prefab);
+}
+
 std::shared_ptr<const engine::AudioClip> ResourcesCache::LoadClip(std::string_view path) {
   auto* audio = game::World().Get<engine::Audio>();
   return audio ? audio->LoadClip(path) : nullptr;

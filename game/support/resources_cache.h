@@ -17,6 +17,8 @@ class ResourcesCache {
   // None when there is no such asset.
   static std::shared_ptr<const engine::Prefab> LoadPrefab(std::string_view path);
   static std::shared_ptr<const engine::AudioClip> LoadClip(std::string_view path);
+  // Whether a prefab file exists at the path (nothing is parsed).
+  static bool HasPrefab(std::string_view path);
   // A picture's path when the picture exists (sprites are drawn by path).
   static std::optional<std::string> LoadSprite(std::string_view path);
 };

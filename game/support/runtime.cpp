@@ -1,6 +1,7 @@
 #include "game/support/runtime.h"
 
 #include "engine/core/world.h"
+#include "engine/store/preferences.h"
 #include "engine/tween/tweens.h"
 
 #include <cassert>
@@ -24,6 +25,12 @@ engine::World& World() {
 bool HasWorld() { return g_world != nullptr; }
 
 void SetWorld(engine::World* world) { g_world = world; }
+
+engine::Preferences& Prefs() {
+  engine::World& w = World();
+  if (auto* p = w.Get<engine::Preferences>()) return *p;
+  return w.AddService<engine::Preferences>();
+}
 
 engine::Tweens& Tweens() {
   engine::World& w = World();

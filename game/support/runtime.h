@@ -7,6 +7,7 @@
 namespace engine {
 class World;
 class Tweens;
+class Preferences;
 }
 
 namespace game {
@@ -16,6 +17,8 @@ bool HasWorld();
 // Set by the app (or a test fixture) before any game component is created.
 void SetWorld(engine::World* world);
 
+// The world's preferences store (an unopened, in-memory one when none was added).
+engine::Preferences& Prefs();
 // The world's tween scheduler (added on first use).
 engine::Tweens& Tweens();
 // A delayed call: game time (scaled, stops while the time scale is 0) unless `realTime`.

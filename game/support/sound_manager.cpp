@@ -5,39 +5,43 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
-#include "game/state/local_store.h"
+#include "engine/store/preferences.h"
 #include "game/support/runtime.h"
 
 namespace {
 constexpr const char* kMusicTweenId = "SoundManager.music";
 }
 
-bool SoundManager::SoundEnable() { return LocalStore::SoundEnable(); }
-void SoundManager::SoundEnable(bool value) { LocalStore::SoundEnable(value); }
-bool SoundManager::MusicEnable() { return LocalStore::MusicEnable(); }
-void SoundManager::MusicEnable(bool value) { LocalStore::MusicEnable(value); }
+void SoundManager::PlayEffect(const std::string& name) {
+  if (auto* sm = Instance()) sm->PlaySoundEffect(name, 1);
+}
+
+bool SoundManager::SoundEnable() { return game::Prefs().GetInt(SoundKey, 1) == 1; }
+void SoundManager::SoundEnable(bool value) { game::Prefs().SetInt(SoundKey, value ? 1 : 0); }
+bool SoundManager::MusicEnable() { return game::Prefs().GetInt(MusicKey, 1) == 1; }
+void SoundManager::MusicEnable(bool value) { game::Prefs().SetInt(MusicKey, value ? 1 : 0); }
 
 void SoundManager::Start() {
-  if (auto* s = audioSource.get()) s->volume = LocalStore::SoundEnable() ? 1.0f : 0.0f;
-  if (auto* m = backgroundSound.get()) m->volume = LocalStore::MusicEnable() ? 1.0f : 0.0f;
+  if (auto* s = audioSource.get()) s->volume = SoundEnable() ? 1.0f : 0.0f;
+  if (auto* m = backgroundSound.get()) m->volume = MusicEnable() ? 1.0f : 0.0f;
 }
 
 void SoundManager::PlaySoundEffect(const std::string& name, float vol) {
   if (name.empty()) return;
   auto* audio = world().Get<engine::Audio>();
   auto clip = audio ? audio->LoadClip("Sounds/" + name) : nullptr;
-  bool played = clip && LocalStore::SoundEnable() && audioSource;
+  bool played = clip && SoundEnable() && audioSource;
   if (played) audioSource->PlayOneShot(clip, vol);
   engine::TraceLine(world().trace(), "sound").Str("name", name).Num("vol", vol).Bool("played", played);
 }
 
 void SoundManager::PlayRandomAudioClip(const std::vector<std::string>& list, float vol) {
-  if (!LocalStore::SoundEnable() || list.empty()) return;
+  if (!SoundEnable() || list.empty()) return;
   PlayAudioClip(list[static_cast<size_t>(world().random().Range(0, static_cast<int>(list.size())))], vol);
 }
 
 void SoundManager::PlayAudioClip(const std::string& clip, float vol) {
-  if (!LocalStore::SoundEnable() || !audioSource) return;
+  if (!SoundEnable() || !audioSource) return;
   auto* audio = world().Get<engine::Audio>();
   if (auto c = audio ? audio->LoadClip(clip) : nullptr) audioSource->PlayOneShot(c, vol);
 }
@@ -71,7 +75,7 @@ std::string SoundManager::ListName(const std::vector<std::string>& list) const {
 }
 
 void SoundManager::FadeInSound(engine::AudioSource* source, float duration, std::function<void()> action) {
-  if (!LocalStore::MusicEnable() || !source) {
+  if (!MusicEnable() || !source) {
     if (action) action();
     return;
   }
@@ -116,7 +120,7 @@ void SoundManager::VolumeDown(float time) { TweenMusicVolume(1, 0, time); }
 void SoundManager::VolumeUp(float time) { TweenMusicVolume(0, 1, time); }
 
 void SoundManager::ControlBGM() {
-  if (!LocalStore::MusicEnable()) return;
+  if (!MusicEnable()) return;
   VolumeDown(1);
   engine::Handle<SoundManager> self = this;
   game::Tweens().DelayedCall(self, 3, [self] { self->VolumeUp(1); }, true);

@@ -16,6 +16,10 @@ class AudioSource;
 
 class SoundManager : public Singleton<SoundManager> {
  public:
+  // The two switches in the preferences store (1 on, 0 off; on when never set).
+  static constexpr const char* SoundKey = "SoundKey";
+  static constexpr const char* MusicKey = "MusicKey";
+
   // Clip lists hold asset paths ("Sounds/music_gameplay_1").
   std::vector<std::string> listMusicGamePlay;
   std::vector<std::string> listMusicMainMenu;
@@ -30,6 +34,8 @@ class SoundManager : public Singleton<SoundManager> {
   void Start() override;
 
   void PlaySoundEffect(const std::string& name, float vol);
+  // A sound effect at volume 1 through the game's sound manager, if there is one.
+  static void PlayEffect(const std::string& name);
   void PlayBackgroundSound(const std::vector<std::string>& list, bool loop);
   void OpenSoundEffect(bool value);
   void OpenBGMusic(bool value);

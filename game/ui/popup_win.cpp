@@ -4,11 +4,9 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
-#include "game/play/game_controller.h"
-#include "game/play/level.h"
 #include "game/services/bridge.h"
 #include "game/state/game_manager.h"
-#include "game/state/view_controller.h"
+#include "game/state/views.h"
 #include "game/support/runtime.h"
 #include "game/ui/rate_controller.h"
 
@@ -30,15 +28,14 @@ void PopupWin::Show(int reward) {
   TracePopup(true);
   PickOffer();
   engine::Handle<PopupWin> self = this;
-  auto* gc = GameController::Get();
-  Level* level = gc ? gc->level.get() : nullptr;
+  engine::GameObject* level = board.get();
   if (auto* cam = engine::Camera::Main(world()); cam && level) {
-    engine::Vec3 t = level->targetPos;
+    engine::Vec3 t = boardTarget;
     engine::Vec3 to{0.8f * t.x, 0.8f * t.y, 0.8f * cam->transform().position().z};
     game::Tweens().Move(cam->gameObject(), to, 0.5f).SetUpdate(true);
   }
   if (level) {
-    game::Tweens().Scale(level->gameObject(), {0.8f, 0.8f, 0.8f}, 0.5f).SetUpdate(true).OnComplete([self] {
+    game::Tweens().Scale(level, {0.8f, 0.8f, 0.8f}, 0.5f).SetUpdate(true).OnComplete([self] {
       if (self) self->ButtonChain();
     });
   } else {
@@ -102,17 +99,24 @@ void PopupWin::Close() {
 
 void PopupWin::OnReplay() {
   Close();
-  if (auto* gc = GameController::Get()) gc->OnReplay();
+  if (onReplay) onReplay();
 }
 
 void PopupWin::OnNext() {
   Close();
-  if (auto* gc = GameController::Get()) gc->OnNextLevel();
+  if (onNext) onNext();
 }
 
 void PopupWin::OnSelectLevel() {
-  if (auto* vc = ViewController::Instance.get()) vc->ShowLevel();
+  if (auto* views = Views::Current()) views->ShowLevel();
   Close();
+}
+
+void PopupWin::OnBack() {
+  BaseButton* levels = btnLevels.get();
+  if (!levels || !levels->gameObject()->activeInHierarchy() || !levels->IsInteractable()) return;
+  if (levels->transform().localScale().x < 1) return;  // still popping in
+  OnSelectLevel();
 }
 
 void PopupWin::OnBuyItem() {

@@ -2,7 +2,10 @@
 // after another, and one skin the player lacks is offered for a rewarded video.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "game/ui/widgets.h"
 
 namespace engine::ui {
@@ -19,6 +22,12 @@ class PopupWin : public BasePopup {
   int ItemType = -1;  // 0 hand, 1 hat, -1 nothing to offer
   int ItemId = 0;
   int coinReward = 0;
+  // Set by the level controller: what replay and next do, and the board the popup zooms onto
+  // (scaled to 0.8 while the camera moves towards `boardTarget`).
+  std::function<void()> onReplay;
+  std::function<void()> onNext;
+  engine::Handle<engine::GameObject> board;
+  engine::Vec3 boardTarget;
 
   void Awake() override;
   using BasePopup::Show;
@@ -27,6 +36,8 @@ class PopupWin : public BasePopup {
   void OnNext();
   void OnSelectLevel();
   void OnBuyItem();
+  // Back is the level-list button, once that button has popped in.
+  void OnBack() override;
 
  private:
   void PickOffer();

@@ -1,6 +1,6 @@
 #include "game/ui/rate_controller.h"
 
-#include "engine/core/trace.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
 #include "game/state/local_store.h"
@@ -21,7 +21,7 @@ void RateController::CheckRateStatus(int currentLevel) {
 void RateController::ShowRatePopup() {
   engine::Handle<RateController> self = this;
   game::Tweens().DelayedCall(self, 0.5f, [self] {
-    // The rating popup itself is a screen of its own; its opening is traced.
-    engine::TraceLine(self->world().trace(), "popup").Str("name", "RatePopup").Bool("open", true);
+    // The rating prompt is not on screen yet: the request is logged, not traced as a popup.
+    if (self) engine::log::Info("rating prompt requested (RatePopup)");
   });
 }

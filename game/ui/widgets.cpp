@@ -1,5 +1,9 @@
 #include "game/ui/widgets.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "engine/ui/image.h"
 #include "game/ui/popup_win.h"
 #include "game/ui/rate_controller.h"
@@ -10,27 +14,29 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/play/game_controller.h"
-#include "game/state/view_controller.h"
+#include "game/board/play_flags.h"
+#include "game/state/views.h"
 #include "game/support/resources_cache.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
 #include "game/support/task_util.h"
 
 namespace {
-void Sound(const char* name) {
-  if (auto* sm = SoundManager::Instance()) sm->PlaySoundEffect(name, 1);
-}
-void SetLock(bool on) {
-  if (auto* gc = GameController::Get()) gc->IsLockHande = on;
-}
-bool InGamePlay() {
-  auto* vc = ViewController::Instance.get();
-  return vc && vc->viewState == ViewState::GamePlay;
+// Each popup and each held button is its own reason for the board lock; releasing one leaves the
+// others (and the board's own) in place.
+void SetLock(engine::Object* holder, bool on) {
+  PlayFlags* flags = PlayFlags::Current();
+  if (!flags) return;
+  if (on) {
+    flags->IsLockHande.Lock(holder);
+  } else {
+    flags->IsLockHande.Unlock(holder);
+  }
 }
 }  // namespace
 
@@ -39,7 +45,7 @@ void BasePopup::TracePopup(bool open) {
 }
 
 void BasePopup::Show(std::function<void()> showComplete) {
-  SetLock(true);
+  SetLock(this, true);
   if (auto* c = container.get()) c->transform().SetLocalScale({0, 0, 0});
   gameObject()->SetActive(true);
   TracePopup(true);
@@ -53,7 +59,7 @@ void BasePopup::Show(std::function<void()> showComplete) {
 }
 
 void BasePopup::OnClose(std::function<void()> nextAction) {
-  SetLock(false);
+  SetLock(this, false);
   engine::Handle<BasePopup> self = this;
   game::Tweens().DelayedCall(self, 0.125f, [self, nextAction] {
     if (nextAction) nextAction();
@@ -65,13 +71,18 @@ void BasePopup::OnClose(std::function<void()> nextAction) {
 }
 
 void BaseButton::OnPointerDown(const engine::ui::PointerEventData& e) {
-  if (LocksBoard() && InGamePlay()) SetLock(true);
+  if (LocksBoard() && Views::InGamePlay()) SetLock(this, true);
   engine::ui::Button::OnPointerDown(e);
 }
 
 void BaseButton::OnPointerUp(const engine::ui::PointerEventData& e) {
-  if (LocksBoard() && InGamePlay()) SetLock(false);
+  if (LocksBoard()) SetLock(this, false);  // a release always frees its own hold
   engine::ui::Button::OnPointerUp(e);
+}
+
+void BaseButton::OnDisable() {
+  if (LocksBoard()) SetLock(this, false);
+  engine::ui::Button::OnDisable();
 }
 
 void BaseButton::OnPointerClick(const engine::ui::PointerEventData&) {
@@ -93,7 +104,7 @@ void BaseButton::OnPointerClick(const engine::ui::PointerEventData&) {
   } else {
     Click();
   }
-  if (isSound) Sound(ClickSound());
+  if (isSound) SoundManager::PlayEffect(ClickSound());
 }
 
 void Notify::Show(const std::string& mess, std::function<void()> callback) { Run(mess, 1, 0.5f, std::move(callback)); }
@@ -175,10 +186,20 @@ void CanvasScalerControl::Start() {
 float ScaleScreen::CurrentScreenAspect() const { return AspectOfMainCamera(world()); }
 
 void ScaleScreen::Awake() {
+  if (auto* cam = c.get()) layoutSize_ = cam->orthographicSize;
+  Fit();
+}
+
+void ScaleScreen::LateUpdate() {
+  if (auto* cam = c.get(); cam && cam->aspect() != fittedAspect_) Fit();
+}
+
+void ScaleScreen::Fit() {
   auto* cam = c.get();
   auto* ui = UICanvas.get();
+  if (cam) fittedAspect_ = cam->aspect();
   if (cam && ui && ui->referenceResolution.y > 0) {
-    float s = cam->orthographicSize;
+    float s = layoutSize_;
     float r = ui->referenceResolution.x / ui->referenceResolution.y;
     float q = cam->aspect();
     cam->orthographicSize = std::max(s, q > 0 ? s * r / q : s);
@@ -187,6 +208,24 @@ void ScaleScreen::Awake() {
   float a = CurrentScreenAspect();
   if (a < 0.5f) ui->matchWidthOrHeight = 0.2f;
   else if (a > 0.5f) ui->matchWidthOrHeight = 1;
+}
+
+void CoverCamera::Start() { layoutScale_ = transform().localScale(); }
+
+void CoverCamera::LateUpdate() {
+  auto* sprite = gameObject()->GetComponent<engine::SpriteRenderer>();
+  auto* cam = engine::Camera::Main(world());
+  auto drawn = sprite ? sprite->DrawnSize() : std::nullopt;
+  if (!cam || !drawn || drawn->x <= 0 || drawn->y <= 0 || layoutScale_.x == 0 || layoutScale_.y == 0) return;
+  // Half the view, plus however far the camera looks away from the backdrop's centre.
+  engine::Vec3 eye = cam->transform().position();
+  engine::Vec3 centre = transform().position();
+  float halfH = cam->orthographicSize + std::abs(eye.y - centre.y);
+  float halfW = cam->orthographicSize * cam->aspect() + std::abs(eye.x - centre.x);
+  float needX = 2 * halfW / (drawn->x * std::abs(layoutScale_.x));
+  float needY = 2 * halfH / (drawn->y * std::abs(layoutScale_.y));
+  float grow = std::max({1.0f, needX, needY});
+  transform().SetLocalScale({layoutScale_.x * grow, layoutScale_.y * grow, layoutScale_.z});
 }
 
 void SetAnimationName::SetAnimationname() {
@@ -206,6 +245,7 @@ void RegisterWidgetComponents(engine::TypeRegistry& types) {
   types.Register<Notify>("Notify").Field("txtMessage", &Notify::txtMessage);
   types.Register<CanvasScalerControl>("CanvasScalerControl").Field("canvasScaler", &CanvasScalerControl::canvasScaler);
   types.Register<ScaleScreen>("ScaleScreen").Field("UICanvas", &ScaleScreen::UICanvas).Field("c", &ScaleScreen::c);
+  types.Register<CoverCamera>("CoverCamera");
   types.Register<SetAnimationName>("SetAnimationName")
       .Field("skeleton", &SetAnimationName::skeleton)
       .Field("animationName", &SetAnimationName::animationName);

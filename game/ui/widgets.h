@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "engine/ui/button.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ class BasePopup : public engine::Component {
 
   virtual void Show(std::function<void()> showComplete = {});
   virtual void OnClose(std::function<void()> nextAction = {});
+  // The back key while this popup is in front: closes it, unless a popup says otherwise (its
+  // decline, or nothing until it is ready).
+  virtual void OnBack() { OnClose(); }
 
  protected:
   void TracePopup(bool open);
@@ -44,6 +48,7 @@ class BaseButton : public engine::ui::Button {
 
   void OnPointerDown(const engine::ui::PointerEventData& e) override;
   void OnPointerUp(const engine::ui::PointerEventData& e) override;
+  void OnDisable() override;  // a button hidden mid-press gets no release: its hold ends here
   void OnPointerClick(const engine::ui::PointerEventData& e) override;
 
  protected:
@@ -95,13 +100,34 @@ class CanvasScalerControl : public engine::Component {
   float CurrentScreenAspect() const;
 };
 
-// Narrow phones see more of the level vertically; the canvas match follows the aspect.
+// Sits on the game camera: screens narrower than the canvas's reference aspect see more of the
+// level vertically, so the board's width always fits; wider ones keep the layout's height, so
+// the whole board shows with room at the sides. The canvas match follows the aspect. A window
+// that changes its aspect is fitted again by the same rule.
 class ScaleScreen : public engine::Component {
  public:
   engine::Handle<engine::ui::CanvasScaler> UICanvas;
   engine::Handle<engine::Camera> c;
   void Awake() override;
+  void LateUpdate() override;
   float CurrentScreenAspect() const;
+
+ private:
+  void Fit();
+  float layoutSize_ = 0;  // the orthographic size the layout set
+  float fittedAspect_ = 0;
+};
+
+// Keeps a backdrop sprite covering the main camera's whole view at any aspect and wherever the
+// camera looks: it grows (never shrinks below the size the layout gave it) around its own
+// position, keeping its proportions.
+class CoverCamera : public engine::Component {
+ public:
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  engine::Vec3 layoutScale_{1, 1, 1};
 };
 
 class SetAnimationName : public engine::Component {

@@ -135,7 +135,19 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"event_past_duration", With(kOneBone, Anim(R"({"duration": 0.5, "events": [{"time": 1, "name": "e"}]})")),
                   "animations.run.events: event 'e' is past the animation's duration"},
         Malformed{"negative_duration", With(kOneBone, Anim(R"({"duration": -1})")),
-                  "animations.run.duration: must not be negative"}),
+                  "animations.run.duration: must not be negative"},
+        Malformed{"number_beyond_doubles", With(R"([{"name": "a", "x": 1e400}])"), "number overflow parsing '1e400'"},
+        Malformed{"bone_scale_huge", With(R"([{"name": "a", "scaleX": 1e20}])"),
+                  "bones[0].scaleX: expected a number from -10000 to 10000"},
+        Malformed{"bone_beyond_floats", With(R"([{"name": "a", "rotation": 1e39}])"), "bones[0].rotation: number out of range"},
+        Malformed{"scale_key_huge",
+                  With(kOneBone, Anim(R"({"bones": {"root": {"scale": [{"time": 0, "value": [1, -1e20]}]}}})")),
+                  "scale[0].value[1]: expected a number from -10000 to 10000"},
+        Malformed{"attachment_without_area",
+                  With(kOneBone, kSlot + R"(, "skins": {"default": {"s": {"a": {"picture": "P/a", "width": 0}}}})"),
+                  "skins.default.s.a.width: expected a size above 0"},
+        Malformed{"name_with_a_line_break", With(R"([{"name": "a", "parent": "x\ny"}])"),
+                  "bones[0].parent: no bone 'x\\ny' is defined before this one"}),
     [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -15,7 +15,7 @@ std::optional<app::Options> Parse(std::vector<std::string> args, std::string& er
 
 TEST(Options, EveryOptionIsRead) {
   std::string error;
-  auto o = Parse({"--headless", "--data-dir", "/tmp/d", "--assets", "a", "--seed", "42", "--level", "7", "--script",
+  auto o = Parse({"--headless", "--data-dir", "/tmp/d", "--assets", "assets", "--seed", "42", "--level", "7", "--script",
                   "s.json", "--trace", "t.jsonl", "--seconds", "2.5", "--screenshot", "x.png@1.5", "--screenshot",
                   "y@2.png@3", "--ads", "decline", "--size", "720x1280", "--sandbox", "figure"},
                  error);
@@ -31,7 +31,11 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_EQ(o->ads, "decline");
   EXPECT_EQ(o->width, 720);
   EXPECT_EQ(o->height, 1280);
+  EXPECT_TRUE(o->sizeGiven);  // a window keeps this size instead of fitting the display
   EXPECT_EQ(o->sandbox, "figure");
+  auto plain = Parse({}, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_FALSE(plain->sizeGiven);
 }
 
 TEST(Options, BadArgumentsGiveOneLineNamingTheProblem) {
@@ -41,7 +45,14 @@ TEST(Options, BadArgumentsGiveOneLineNamingTheProblem) {
       {{"--seed", "x1"}, "--seed takes a whole number, not 'x1'"},
       {{"--level", "0"}, "--level takes a level number from 1 to 200, not '0'"},
       {{"--level", "201"}, "--level takes a level number from 1 to 200, not '201'"},
-      {{"--seconds", "-1"}, "--seconds takes a number of seconds, not '-1'"},
+      {{"--seconds", "-1"}, "--seconds takes a number of seconds from 0 to 86400, not '-1'"},
+      {{"--seconds", "inf"}, "--seconds takes a number of seconds from 0 to 86400, not 'inf'"},
+      {{"--seconds", "nan"}, "--seconds takes a number of seconds from 0 to 86400, not 'nan'"},
+      {{"--seconds", "1e300"}, "--seconds takes a number of seconds from 0 to 86400, not '1e300'"},
+      {{"--screenshot", "a.png@inf"}, "--screenshot takes FILE@SECONDS, not 'a.png@inf'"},
+      {{"--assets", "no/such/folder"}, "--assets takes an existing folder, not 'no/such/folder'"},
+      {{"--sandbox", "..\n\x1b[2J"}, "--sandbox takes the name of a file in assets/Sandbox, not '..\\n\\x1b[2J'"},
+      {{"--bo\ngus"}, "unknown option '--bo\\ngus'"},
       {{"--screenshot", "a.png"}, "--screenshot takes FILE@SECONDS, not 'a.png'"},
       {{"--ads", "maybe"}, "--ads takes reward, decline or nofill, not 'maybe'"},
       {{"--size", "100"}, "--size takes WIDTHxHEIGHT in pixels, not '100'"},

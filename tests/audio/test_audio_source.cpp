@@ -224,6 +224,29 @@ TEST_F(SilentAudioTest, PauseHoldsThePositionAndStopEndsOneShotsToo) {
   EXPECT_NEAR(s->time(), kFrame, 1e-4);
 }
 
+TEST_F(SilentAudioTest, SuspendHoldsEverySoundAndResumeLeavesTheGamesOwnPauses) {
+  auto* music = Source("Music", "Sounds/tune_b", true, true);
+  auto* held = Source("Held", "Sounds/tune_b", true);
+  music->Play();
+  held->Play();
+  Frames(6);
+  held->Pause();  // the game's own pause
+  audio_->SetSuspended(true);
+  auto* late = Source("Late", "Sounds/tune_a", true);
+  late->Play();  // started while away: waits with the rest
+  Frames(120);   // longer than either clip: nothing runs out or moves on
+  EXPECT_NEAR(music->time(), 6 * kFrame, 1e-4);
+  EXPECT_NEAR(late->time(), 0, 1e-4);
+  EXPECT_EQ(audio_->voices().size(), 3u);
+
+  audio_->SetSuspended(false);
+  Frames(3);
+  EXPECT_NEAR(music->time(), 9 * kFrame, 1e-4);
+  EXPECT_NEAR(late->time(), 3 * kFrame, 1e-4);
+  EXPECT_FALSE(held->isPlaying());  // still paused by the game
+  EXPECT_NEAR(held->time(), 6 * kFrame, 1e-4);
+}
+
 TEST_F(SilentAudioTest, ANewMusicTuneReplacesTheOldOneAndEffectsPlayOn) {
   auto* a = Source("MusicA", "Sounds/tune_a", true, true);
   auto* b = Source("MusicB", "Sounds/tune_b", true, true);

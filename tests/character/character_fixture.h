@@ -32,10 +32,11 @@
 #include "game/character/sensor.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
-#include "game/play/node.h"
-#include "game/state/boot.h"
+#include "game/board/node.h"
+#include "game/flow/boot.h"
 #include "game/state/game_manager.h"
 #include "game/support/runtime.h"
+#include "tests/support/game_world_test.h"
 
 namespace character_test {
 
@@ -60,7 +61,7 @@ std::string Rig(const std::vector<std::string>& slots, NameFn attachments, const
          "}},\"animations\":" + animations + "}";
 }
 
-class CharacterTest : public ::testing::Test {
+class CharacterTest : public test_support::PlayBoardTest {
  protected:
   static constexpr engine::Vec2 kLeftStart{-2, 2};
   static constexpr engine::Vec2 kRightStart{2, 2};
@@ -68,29 +69,17 @@ class CharacterTest : public ::testing::Test {
 
   void SetUp() override {
     static int counter = 0;
-    engine::log::SetEcho(false);
     engine::log::ResetOnce();
     root_ = std::filesystem::temp_directory_path() /
             ("lr-character-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     WriteAssets();
     trace.clear();  // a case may start over inside one test
     logLines.clear();
-    world = std::make_unique<engine::World>(3);
-    game::SetWorld(world.get());
-    world->trace().SetListener([this](const std::string& l) { trace.push_back(l); });
+    NewWorld(3);
     sink_ = engine::log::AddSink([this](engine::log::Level, std::string_view text) { logLines.emplace_back(text); });
     world->AddService<engine::AssetDatabase>(std::vector<std::filesystem::path>{root_});
-    world->AddService<engine::Preferences>(&world->trace());
-    world->AddService<engine::Tweens>(*world);
-    world->AddService<engine::Physics2D>(*world);
-    world->AddService<engine::Input>(&world->trace());
-    engine::InstallAudio(*world, engine::AudioOutput::Silent);
-    world->CreateGameObject("GameManager")->AddComponent<GameManager>();
-    controller = world->CreateGameObject("GameController")->AddComponent<GameController>();
-    levelObject = world->CreateGameObject("Level", controller->gameObject());
-    level = levelObject->AddComponent<Level>();
-    controller->level = level;
-    controller->IsPlaying = true;
+    AddPlayServices();
+    BuildPlayBoard();
     leftNode = AddNode(kLeftStart);
     rightNode = AddNode(kRightStart);
     BuildCharacter();
@@ -98,22 +87,9 @@ class CharacterTest : public ::testing::Test {
 
   void TearDown() override {
     engine::log::RemoveSink(sink_);
-    world.reset();
-    game::SetWorld(nullptr);
-    game::ResetGameState();
-    GameController::Instance.reset();
+    EndWorld();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
-  }
-
-  Node* AddNode(engine::Vec2 p, NodeType type = NodeType::Normal) {
-    auto* go = world->CreateGameObject("Node" + std::to_string(level->listNodes.size()), levelObject);
-    go->transform().SetPosition({p.x, p.y, 0});
-    auto* n = go->AddComponent<Node>();
-    n->nodeType = type;
-    n->nodeId = static_cast<int>(level->listNodes.size());
-    level->listNodes.emplace_back(n);
-    return n;
   }
 
   engine::GameObject* Object(const std::string& name, engine::GameObject* parent, engine::Vec2 p = {}) {
@@ -214,25 +190,12 @@ class CharacterTest : public ::testing::Test {
   static engine::Vec2 At(const engine::Component* c) { return c->transform().position().xy(); }
   static engine::Vec2 At(const engine::GameObject* go) { return go->transform().position().xy(); }
 
-  void Frames(int n, double dt = 1.0 / 60) {
-    for (int i = 0; i < n; ++i) world->Step(dt);
-  }
-  int CountTraced(const std::string& a, const std::string& b = "") const {
-    int n = 0;
-    for (const auto& l : trace) n += l.find(a) != std::string::npos && l.find(b) != std::string::npos;
-    return n;
-  }
   int Sounds(const std::string& name) const { return CountTraced("\"ev\":\"sound\"", "\"name\":\"" + name + "\""); }
   int HeadAnims(const std::string& name) const {
     return CountTraced("\"obj\":\"GameController/Level/Player/Character/Head\"", "\"name\":\"" + name + "\"");
   }
 
-  std::unique_ptr<engine::World> world;
-  std::vector<std::string> trace;
   std::vector<std::string> logLines;
-  GameController* controller = nullptr;
-  engine::GameObject* levelObject = nullptr;
-  Level* level = nullptr;
   Node* leftNode = nullptr;
   Node* rightNode = nullptr;
   PlayerController* player = nullptr;

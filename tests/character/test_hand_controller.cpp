@@ -73,7 +73,7 @@ TEST_F(Hand, APressWhileThePlayIsLockedEndingOrStoppedChangesNothing) {
     SetUp();
     controller->IsPlaying = c.playing;
     controller->IsEnding = c.ending;
-    controller->IsLockHande = c.locked;
+    if (c.locked) controller->IsLockHande.LockBoard();
     std::string picture = left->render->picture;
     Vec2 at = At(left);
     size_t lines = trace.size();

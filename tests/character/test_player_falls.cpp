@@ -72,7 +72,7 @@ TEST_F(Falls, DelayWithoutAHandDrawsWhichHandGoesFirstAndWaitsAFifthOfASecond) {
   }
 }
 
-TEST_F(Falls, AllAtOnceSoundsAtOnceAndLeavesTheRagdollAsItIs) {
+TEST_F(Falls, AllAtOnceSoundsAtOnceAndTheWholeFigureFallsAtTheHandsPace) {
   player->SetKimanticAll(false, 5);
   EXPECT_EQ(Sounds("sfx_roi_xuong_dich"), 1);
   for (HandController* h : {left, right}) {
@@ -84,7 +84,8 @@ TEST_F(Falls, AllAtOnceSoundsAtOnceAndLeavesTheRagdollAsItIs) {
   EXPECT_EQ(joint->limits(), (engine::JointAngleLimits2D{-30, 45}));
   EXPECT_FALSE(box->enabled());
   EXPECT_FALSE(sensor->enable);
-  EXPECT_FLOAT_EQ(limbBody->gravityScale(), 0);
+  // Hands under a stronger pull than the limbs would plunge ahead of the figure like stilts.
+  EXPECT_FLOAT_EQ(limbBody->gravityScale(), 5);
   EXPECT_EQ(Sounds("sfx_roi_xuong_dich"), 1);
 }
 

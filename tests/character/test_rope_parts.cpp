@@ -14,7 +14,7 @@
 #include "engine/tween/tweens.h"
 #include "game/character/rope_parts.h"
 #include "game/play/game_controller.h"
-#include "game/state/boot.h"
+#include "game/flow/boot.h"
 #include "game/support/runtime.h"
 
 namespace {

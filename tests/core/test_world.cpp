@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -48,6 +50,35 @@ TEST(Frame, LongStallIsCappedNotReplayed) {
   w.Step(5.0);
   EXPECT_LE(c->fixed, 17);
   EXPECT_NEAR(w.time().time, Time::kMaxDelta, 1e-6);
+}
+
+TEST(Frame, AfterAStallFixedTimeKeepsUpWithGameTime) {
+  // Game time and the fixed steps obey one cap: a frame advances game time by at most
+  // Time::kMaxDelta, and the fixed steps cover what it advanced to less than one step, so physics
+  // is never left behind for the rest of the run.
+  struct Case {
+    double stall;
+    float timeScale;
+  };
+  const Case cases[] = {{0.1, 1}, {0.2, 1}, {1.0 / 3, 1}, {5.0, 1}, {5.0, 0.5f}, {5.0, 2}, {5.0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stall " + std::to_string(c.stall) + " s at time scale " + std::to_string(c.timeScale));
+    World w;
+    auto* counter = w.CreateGameObject("c")->AddComponent<Counter>();
+    w.SetTimeScale(c.timeScale);
+    for (int i = 0; i < 7; ++i) w.Step(1.0 / 60);  // a remainder carried into the stall
+    const Time& t = w.time();
+    double before = t.time;
+    w.Step(c.stall);
+    const double cap = Time::kMaxDelta;
+    EXPECT_NEAR(t.time - before, std::min(std::min(c.stall, cap) * c.timeScale, cap), 1e-6);
+    for (int frame = 0; frame < 60; ++frame) {
+      EXPECT_GE(t.time - t.fixedTime, -1e-6);
+      ASSERT_LT(t.time - t.fixedTime, t.fixedDeltaTime) << "frame " << frame << " after the stall";
+      w.Step(1.0 / 60);
+    }
+    EXPECT_NEAR(counter->fixed * static_cast<double>(t.fixedDeltaTime), t.fixedTime, 1e-5);
+  }
 }
 
 TEST(Frame, TimeScaleChangesAreTraced) {

@@ -12,15 +12,14 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/preferences.h"
-#include "game/state/boot.h"
+#include "game/flow/boot.h"
 #include "game/support/runtime.h"
+#include "tests/support/game_world_test.h"
 
-class StateTest : public ::testing::Test {
+class StateTest : public test_support::GameWorldTest {
  protected:
   void SetUp() override {
-    engine::log::SetEcho(false);
-    dir = std::filesystem::temp_directory_path() /
-          ("lr_state_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = TempDir("lr_state_");
     std::filesystem::remove_all(dir);
     NewWorld();
   }
@@ -30,26 +29,11 @@ class StateTest : public ::testing::Test {
   }
   // A new process start on the same data folder.
   void NewWorld() {
-    EndWorld();
-    world = std::make_unique<engine::World>(1);
-    game::SetWorld(world.get());
-    world->trace().SetListener([this](const std::string& l) { trace.push_back(l); });
+    GameWorldTest::NewWorld(1);
     prefs = &world->AddService<engine::Preferences>(&world->trace());
     ASSERT_TRUE(prefs->Open(dir));
   }
-  void EndWorld() {
-    world.reset();
-    game::SetWorld(nullptr);
-    game::ResetGameState();
-  }
-  bool Traced(const std::string& fragment) const {
-    for (const auto& l : trace)
-      if (l.find(fragment) != std::string::npos) return true;
-    return false;
-  }
 
   std::filesystem::path dir;
-  std::unique_ptr<engine::World> world;
   engine::Preferences* prefs = nullptr;
-  std::vector<std::string> trace;
 };

@@ -1,5 +1,9 @@
 #include "game/state/game_manager.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "game/state/local_store.h"
 #include "state_fixture.h"
 
@@ -79,7 +83,7 @@ TEST_F(GameManagerTest, ChangeLevelMaxUnlocksWithoutMovingTheCurrentLevel) {
 TEST_F(GameManagerTest, CoinsAddWithoutBoundsStoreAndRaiseTheNewBalance) {
   Start();
   std::vector<int> seen;
-  GameManager::Register(Event_e::DiamonChange, {this, "hud", [&](const std::any& a) { seen.push_back(std::any_cast<int>(a)); }});
+  GameManager::Register(Event_e::DiamonChange, {nullptr, "hud", [&](const std::any& a) { seen.push_back(std::any_cast<int>(a)); }});
   GameManager::ChangeCoin(50);
   GameManager::ChangeCoin(-80);
   EXPECT_EQ(GameManager::Coin, -30);
@@ -120,11 +124,12 @@ TEST_F(GameManagerTest, EachSkinKindStoresItsOwnKeys) {
 
 TEST_F(GameManagerTest, EventBusCallsInOrderAndUnregistersTheMostRecentMatch) {
   std::vector<std::string> calls;
-  int owner = 0;
-  auto cb = [&](std::string tag) { return EventCallback(&owner, "f", [&calls, tag](const std::any&) { calls.push_back(tag); }); };
+  engine::GameObject* owner = world->CreateGameObject("owner");
+  engine::GameObject* other = world->CreateGameObject("other");
+  auto cb = [&](std::string tag) { return EventCallback(owner, "f", [&calls, tag](const std::any&) { calls.push_back(tag); }); };
   GameManager::Raise(Event_e::DiamonChange, {});  // nothing registered: nothing happens
   GameManager::Register(Event_e::DiamonChange, cb("first"));
-  GameManager::Register(Event_e::DiamonChange, EventCallback(this, "g", [&](const std::any&) { calls.push_back("other"); }));
+  GameManager::Register(Event_e::DiamonChange, EventCallback(other, "g", [&](const std::any&) { calls.push_back("other"); }));
   GameManager::Register(Event_e::DiamonChange, cb("second"));
   GameManager::Raise(Event_e::DiamonChange, 1);
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "other", "second"}));
@@ -140,14 +145,61 @@ TEST_F(GameManagerTest, EventBusCallsInOrderAndUnregistersTheMostRecentMatch) {
 
 TEST_F(GameManagerTest, AHandlerThatUnregistersItselfDuringRaiseIsSafe) {
   int calls = 0;
-  EventCallback self(this, "once", [&](const std::any&) {
+  engine::GameObject* owner = world->CreateGameObject("owner");
+  EventCallback self(owner, "once", [&](const std::any&) {
     ++calls;
-    GameManager::UnRegister(Event_e::DiamonChange, EventCallback(this, "once", {}));
+    GameManager::UnRegister(Event_e::DiamonChange, EventCallback(owner, "once", {}));
   });
   GameManager::Register(Event_e::DiamonChange, self);
   GameManager::Raise(Event_e::DiamonChange, 0);
   GameManager::Raise(Event_e::DiamonChange, 0);
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(GameManagerTest, AListenerWhoseOwnerIsGoneIsSkippedAndDropped) {
+  // Owned by an object destroyed at once, or by one whose destroy is still pending; an ownerless
+  // listener and one whose owner lives go on hearing.
+  for (bool immediate : {true, false}) {
+    SCOPED_TRACE(immediate ? "destroyed at once" : "destroy pending");
+    GameManager::ResetForTests();
+    std::vector<std::string> calls;
+    auto held = std::make_shared<int>(0);  // captured by the dead owner's listener
+    engine::GameObject* gone = world->CreateGameObject("gone");
+    engine::GameObject* kept = world->CreateGameObject("kept");
+    GameManager::Register(Event_e::DiamonChange,
+                          EventCallback(gone, "f", [&calls, held](const std::any&) { calls.push_back("gone"); }));
+    GameManager::Register(Event_e::DiamonChange, EventCallback(kept, "f", [&](const std::any&) { calls.push_back("kept"); }));
+    GameManager::Register(Event_e::DiamonChange, EventCallback(nullptr, "f", [&](const std::any&) { calls.push_back("free"); }));
+    if (immediate) {
+      world->DestroyImmediate(gone);
+    } else {
+      world->Destroy(gone);
+    }
+    GameManager::Raise(Event_e::DiamonChange, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept", "free"}));
+    if (!immediate) world->Step(1.0 / 60);
+    GameManager::Raise(Event_e::DiamonChange, 1);
+    EXPECT_EQ(held.use_count(), 1) << "the dead owner's listener is still stored";
+    world->DestroyImmediate(kept);
+  }
+}
+
+TEST_F(GameManagerTest, HandlersMayRegisterAndUnregisterOthersDuringARaise) {
+  std::vector<std::string> calls;
+  engine::GameObject* owner = world->CreateGameObject("owner");
+  auto record = [&](std::string tag) { return [&calls, tag](const std::any&) { calls.push_back(tag); }; };
+  GameManager::Register(Event_e::DiamonChange, EventCallback(owner, "first", [&](const std::any&) {
+                          calls.push_back("first");
+                          GameManager::UnRegister(Event_e::DiamonChange, EventCallback(owner, "later", {}));
+                          GameManager::Register(Event_e::DiamonChange, EventCallback(owner, "fresh", record("fresh")));
+                        }));
+  GameManager::Register(Event_e::DiamonChange, EventCallback(owner, "later", record("later")));
+  GameManager::Raise(Event_e::DiamonChange, 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first"})) << "removed before its turn; added ones wait";
+  calls.clear();
+  GameManager::UnRegister(Event_e::DiamonChange, EventCallback(owner, "first", {}));
+  GameManager::Raise(Event_e::DiamonChange, 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"fresh"}));
 }
 
 TEST_F(GameManagerTest, ASecondRunReadsWhatTheFirstStored) {

@@ -1,5 +1,7 @@
 #include "game/state/local_store.h"
 
+#include <climits>
+
 #include "state_fixture.h"
 
 namespace {
@@ -70,6 +72,37 @@ TEST_F(LocalStoreTest, AValueOfTheWrongTypeReadsAsTheDefault) {
   EXPECT_EQ(LocalStore::Coin(), 0);
   prefs->SetInt("LS_ArmsType_Active", 5);
   EXPECT_EQ(LocalStore::GetArmsTypeActive(), std::vector<ArmsType>{ArmsType::Normal});
+}
+
+}  // namespace
+
+namespace {
+
+// The chosen skin of each kind, as the game reads it back.
+struct ChosenCase {
+  const char* key;
+  int (*read)();
+  int count;
+};
+
+const ChosenCase kChosen[] = {
+    {"LS_HandType", [] { return static_cast<int>(LocalStore::GetHandType()); }, kHandTypeCount},
+    {"LS_HatType", [] { return static_cast<int>(LocalStore::GetHatType()); }, kHatTypeCount},
+    {"LS_ArmsType", [] { return static_cast<int>(LocalStore::GetArmsType()); }, kArmsTypeCount},
+    {"LS_ThemeType", [] { return static_cast<int>(LocalStore::GetThemeType()); }, kThemeTypeCount},
+};
+
+TEST_F(LocalStoreTest, AStoredSkinNamingNoMemberReadsAsTheDefault) {
+  for (const ChosenCase& c : kChosen) {
+    for (int stored : {c.count - 1, 1}) {
+      prefs->SetInt(c.key, stored);
+      EXPECT_EQ(c.read(), stored) << c.key;
+    }
+    for (int bad : {-1, c.count, INT_MAX, INT_MIN}) {
+      prefs->SetInt(c.key, bad);
+      EXPECT_EQ(c.read(), 0) << c.key << " = " << bad;
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "board_fixture.h"
 #include "game/state/local_store.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/state/view_controller.h"
+#include "game/flow/view_controller.h"
 #include "game/services/ads_manager.h"
 #include "game/services/bridge.h"
 #include "game/services/scripted_ad_provider.h"

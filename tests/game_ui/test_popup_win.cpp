@@ -29,6 +29,7 @@ class PopupWinTest : public BoardTest {
 
 TEST_F(PopupWinTest, TheButtonsComeInOneAfterAnother) {
   GameManager::CurrentLevel = 2;
+  popup->board = levelObject;  // the level controller hands over the board it zooms onto
   popup->Show(0);
   Frames(36);  // 0.6 s: the zoom is over, replay is coming in
   EXPECT_GT(Scale(popup->btnReplay), 0);
@@ -78,7 +79,9 @@ TEST_F(PopupWinTest, RatingPromptsOnceOnLevelsFiveFifteenAndFiftyOnly) {
     trace.clear();
     rate->CheckRateStatus(c.level);
     Frames(31);
-    EXPECT_EQ(Traced("\"name\":\"RatePopup\""), c.prompted) << c.level;
+    // The prompt is not a screen yet: its request is a log line, never a popup line.
+    EXPECT_EQ(Traced("rating prompt requested"), c.prompted) << c.level;
+    EXPECT_FALSE(Traced("\"ev\":\"popup\"")) << c.level;
   }
   EXPECT_EQ(RateController::RateLevel(), 50);
 }

@@ -149,4 +149,23 @@ TEST(Input, EachAppliedEventIsOneTraceLine) {
   }
 }
 
+TEST(Input, BackShowsForTheOneFrameAfterItWasPressedAndLeavesThePointerAlone) {
+  World world;
+  std::ostringstream out;
+  world.trace().SetOutput(&out);
+  auto& input = world.AddService<Input>(&world.trace());
+  input.Press({10, 20});
+  world.Step(1.0 / 60);
+  EXPECT_FALSE(input.backPressed());
+  input.PressBack();
+  EXPECT_FALSE(input.backPressed());  // not before the frame applies it
+  world.Step(1.0 / 60);
+  EXPECT_TRUE(input.backPressed());
+  EXPECT_TRUE(input.GetMouseButton(0));
+  EXPECT_EQ(input.mousePosition(), Vec2(10, 20));
+  world.Step(1.0 / 60);
+  EXPECT_FALSE(input.backPressed());
+  EXPECT_NE(out.str().find("\"ev\":\"input\",\"what\":\"back\"}"), std::string::npos) << out.str();
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
-// Plays the shipped levels headless through the real input path. The drags follow each level's own
-// hint lines, read from the trace's level load line (a press on the hand's node, a move every
-// frame, a release on the target node), so a level whose hints do not solve it fails here. A drop
-// over empty space on level 1 and the out-of-reach ring of level 3 are played as well.
+// Plays the shipped levels headless through the real input path, one table of levels. The drags
+// follow each level's own hint lines, read from the trace's level load line (a press on the hand's
+// node, a move every frame, a release on the target node), so a level whose hints do not solve it
+// fails here; moving rings are caught by timing. The levels' own traps are played as well: a drop
+// over empty space on level 1, the out-of-reach ring of level 3, the pit of level 7 and the crate
+// of level 8.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,7 @@ using nlohmann::json;
 constexpr double kFirstDrag = 1.0;   // the body has settled and the head is on its rest animation
 constexpr double kDragTime = 0.6;
 constexpr double kMoveGap = 1.4;     // a drag, the 0.2 s travel to the node, and a pause
-constexpr double kEndWait = 6.0;     // last move -> win check -> fall -> win, with room to spare
+constexpr double kEndWait = 7.0;     // last move -> win check -> fall -> win, with room to spare
 
 class LevelPlay : public ::testing::Test {
  protected:
@@ -120,22 +123,60 @@ std::vector<std::string> HeadAnimations(const std::vector<json>& lines) {
 // Seconds after the level was loaded, on the script's clock.
 double After(const json& load, double seconds) { return load.value("rt", 0.0) + seconds; }
 
+json DragAction(double at, const json& from, const json& to, double duration = kDragTime) {
+  return {{"at", at}, {"do", "drag"}, {"from", from}, {"to", to}, {"duration", duration}};
+}
+
+std::vector<std::string> Outcomes(const std::vector<json>& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : Events(lines, "level"))
+    if (l["what"] != "load") out.push_back(l["what"]);
+  return out;
+}
+
+bool Stored(const std::vector<json>& lines, const std::string& key, int value) {
+  auto store = Events(lines, "store");
+  return std::any_of(store.begin(), store.end(), [&](const json& l) { return l["key"] == key && l["value"] == value; });
+}
+
+bool Animated(const std::vector<json>& lines, const std::string& name) {
+  auto anims = Events(lines, "anim");
+  return std::any_of(anims.begin(), anims.end(), [&](const json& l) { return l["name"] == name; });
+}
+
+// One move of a level's solution: the hint line it follows, when (seconds after the load) and, for
+// a hand carried by a moving ring, where the hand is when the drag starts.
+struct Drag {
+  double at;
+  std::optional<std::vector<double>> from;
+};
+
+struct LevelCase {
+  int n;
+  std::vector<Drag> drags;  // empty: one drag per hint line, every 1.4 s from 1.0 s on
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level " << c.n; }
+
 // One drag per hint line, from its first point (the hand's node) to its last (the target node).
-json DragsAlongHints(const json& load) {
+json DragsAlongHints(const json& load, const std::vector<Drag>& drags) {
   json actions = json::array();
-  double at = After(load, kFirstDrag);
-  for (const auto& hint : load["hints"]) {
-    actions.push_back({{"at", at}, {"do", "drag"}, {"from", hint.front()}, {"to", hint.back()}, {"duration", kDragTime}});
-    at += kMoveGap;
+  double last = 0;
+  for (size_t i = 0; i < load["hints"].size(); ++i) {
+    const json& hint = load["hints"][i];
+    Drag d = i < drags.size() ? drags[i] : Drag{kFirstDrag + kMoveGap * static_cast<double>(i), std::nullopt};
+    actions.push_back(DragAction(After(load, d.at), d.from ? json(*d.from) : hint.front(), hint.back()));
+    last = std::max(last, d.at);
   }
-  actions.push_back({{"at", at + kEndWait}, {"do", "quit"}});
+  actions.push_back({{"at", After(load, last + kEndWait)}, {"do", "quit"}});
   return actions;
 }
 
-class LevelWin : public LevelPlay, public ::testing::WithParamInterface<int> {};
+class LevelWin : public LevelPlay, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(LevelWin, TheHintLinesPlayedAsDragsWinTheLevel) {
-  const int n = GetParam();
+  const LevelCase& c = GetParam();
+  const int n = c.n;
   json load = LoadLine(n);
   ASSERT_TRUE(load.contains("hints")) << load.dump();
   // The load line is enough to script the level: nodes, the hands' start nodes, reach, finish, hints.
@@ -145,8 +186,11 @@ TEST_P(LevelWin, TheHintLinesPlayedAsDragsWinTheLevel) {
   EXPECT_GT(load["armLength"].get<double>(), 0);
   EXPECT_EQ(load["finishPos"].size(), 2u);
   ASSERT_FALSE(load["hints"].empty());
+  if (!c.drags.empty()) {
+    ASSERT_EQ(load["hints"].size(), c.drags.size()) << "one drag per hint line";
+  }
 
-  auto lines = Play(n, DragsAlongHints(load));
+  auto lines = Play(n, DragsAlongHints(load, c.drags));
   const int moves = static_cast<int>(load["hints"].size());
 
   // Every move: the stretch sound when the drag starts, the grab sound when the hand lands.
@@ -163,20 +207,28 @@ TEST_P(LevelWin, TheHintLinesPlayedAsDragsWinTheLevel) {
   EXPECT_NE(std::find(firstFollow, head.end(), "z-04-be"), head.end()) << ::testing::PrintToString(head);
 
   // Both hands on Finish nodes: the character lets go, lands near the finish and the level is won.
-  std::vector<std::string> outcomes;
-  for (const auto& l : Events(lines, "level"))
-    if (l["what"] != "load") outcomes.push_back(l["what"]);
-  EXPECT_EQ(outcomes, std::vector<std::string>{"win"});
+  EXPECT_EQ(Outcomes(lines), std::vector<std::string>{"win"});
   EXPECT_GE(PlayedCount(lines, "sfx_roi_xuong_dich"), 1);
   EXPECT_EQ(PlayedCount(lines, "sfx_win_pop_up"), 1);
 
-  bool unlocked = false;
-  for (const auto& s : Events(lines, "store"))
-    if (s["key"] == "BiggestPlayLevelKey" && s["value"] == n + 1) unlocked = true;
-  EXPECT_TRUE(unlocked) << "BiggestPlayLevelKey was not stored as " << n + 1;
+  // The next level is unlocked; the last level file unlocks nothing past it (a stored level
+  // without a file would be a dead end).
+  const char* assets = std::getenv("LR_ASSETS");
+  bool nextExists = fs::exists(fs::path(assets ? assets : "assets") / "Levels" / ("level_" + std::to_string(n + 1) + ".json"));
+  EXPECT_EQ(Stored(lines, "BiggestPlayLevelKey", n + 1), nextExists) << "BiggestPlayLevelKey stored as " << n + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelWin, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelWin,
+    ::testing::Values(LevelCase{1, {}}, LevelCase{2, {}}, LevelCase{3, {}}, LevelCase{4, {}},
+                      // The rail ring waits at its start until 2 s, then travels left at 1.25 a second:
+                      // at 4.4 s it is 3 along, at (0.8, -1.4), carrying the right hand.
+                      LevelCase{5, {{1.0, {}}, {2.4, {}}, {4.4, std::vector<double>{0.8, -1.4}}}},
+                      LevelCase{6, {}}, LevelCase{7, {}}, LevelCase{8, {}}, LevelCase{9, {}},
+                      // The swing passes its centre, where the hint ends, every 2 s: released there at
+                      // 2 s and taken from there again at 4 s.
+                      LevelCase{10, {{1.4, {}}, {2.6, {}}, {4.0, {}}}}),
+    [](const ::testing::TestParamInfo<LevelCase>& param) { return "Level" + std::to_string(param.param.n); });
 
 TEST_F(LevelPlay, DroppingAHandOverEmptySpaceLosesLevelOneAndReloadsIt) {
   json load = LoadLine(1);
@@ -242,6 +294,44 @@ TEST_F(LevelPlay, LevelThreesFarRingIsOutOfReachWhileTheLeftHandStaysBehind) {
   for (const auto& l : Events(lines, "level"))
     if (l["what"] != "load") outcomes.push_back(l["what"]);
   EXPECT_EQ(outcomes, std::vector<std::string>{"lose"});
+}
+
+// Level 7: a hand let go over the pit drops the character in; it is shown hanging from the ledge.
+TEST_F(LevelPlay, ADropIntoThePitOfLevelSevenShowsTheSecondLosePose) {
+  json load = LoadLine(7);
+  ASSERT_TRUE(load.contains("hints")) << load.dump();
+  json actions = json::array();
+  actions.push_back(DragAction(After(load, 1.0), load["hints"][0].front(), json::array({-1.0, 0.5})));
+  actions.push_back({{"at", After(load, 6.0)}, {"do", "quit"}});
+  auto lines = Play(7, actions);
+
+  auto outcomes = Outcomes(lines);
+  ASSERT_FALSE(outcomes.empty());
+  EXPECT_EQ(outcomes.front(), "lose");
+  EXPECT_TRUE(Animated(lines, "z-07-1-lose2"));
+  EXPECT_FALSE(Stored(lines, "BiggestPlayLevelKey", 8));
+}
+
+// Level 8: the finish ring over the crate ends the level at once, and the body lands on the crate,
+// too far from the flag: the crate has to go (lightning) before that short route wins.
+TEST_F(LevelPlay, TheShortRouteOfLevelEightLandsOnTheCrateAndLoses) {
+  json load = LoadLine(8);
+  ASSERT_TRUE(load.contains("nodes")) << load.dump();
+  auto at = [&](int id) {
+    json node = NodeById(load, id);
+    return json::array({node["x"], node["y"]});
+  };
+  // Nodes: 0, 1 start; 2 the finish ring over the crate; 3 the first of the far pair.
+  json actions = json::array();
+  actions.push_back(DragAction(After(load, 1.0), at(1), at(3)));
+  actions.push_back(DragAction(After(load, 2.4), at(0), at(2)));
+  actions.push_back({{"at", After(load, 8.0)}, {"do", "quit"}});
+  auto lines = Play(8, actions);
+
+  auto outcomes = Outcomes(lines);
+  ASSERT_FALSE(outcomes.empty());
+  EXPECT_EQ(outcomes.front(), "lose");
+  EXPECT_FALSE(Stored(lines, "BiggestPlayLevelKey", 9));
 }
 
 }  // namespace

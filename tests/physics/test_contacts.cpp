@@ -162,6 +162,58 @@ TEST_F(PhysicsScene, DestroyingTheOtherObjectInsideTheEnterHandlerIsSafe) {
   Frames(10);
 }
 
+// Breaks when something touches it: destroys its object, or only its collider.
+struct BreakOnContact : Component {
+  bool colliderOnly = false;
+  void Break() {
+    if (colliderOnly) {
+      world().Destroy(gameObject()->GetComponent<Collider2D>());
+    } else {
+      world().Destroy(gameObject());
+    }
+  }
+  void OnCollisionEnter2D(const Collision2D&) override { Break(); }
+  void OnTriggerEnter2D(Collider2D*) override { Break(); }
+};
+
+TEST_F(PhysicsScene, AColliderDestroyedInAContactHandlerIsGoneForTheRestOfTheFrame) {
+  // Two balls land on a pane in the same step of a stalled frame (several fixed steps). The
+  // pane breaks on the first contact: from then on it holds nothing up, and the second ball,
+  // whose contact was queued behind the break, hears nothing of it.
+  struct Case {
+    const char* what;
+    bool trigger;
+    bool colliderOnly;
+    Events first;
+  };
+  const Case cases[] = {
+      {"a solid pane destroyed", false, false, {"hit Pane"}},
+      {"a solid pane's collider destroyed", false, true, {"hit Pane"}},
+      {"a trigger pane destroyed", true, false, {"enter Pane", "exit Pane"}},
+      {"a trigger pane's collider destroyed", true, true, {"enter Pane", "exit Pane"}},
+  };
+  float x = -15;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* pane = Object("Pane", {x, -0.1f});
+    Box(pane, {3, 0.2f}, c.trigger);
+    pane->AddComponent<BreakOnContact>()->colliderOnly = c.colliderOnly;
+    Rigidbody2D* balls[2];
+    ContactLog* logs[2];
+    for (int i = 0; i < 2; ++i) {
+      GameObject* ball = Object("Ball", {x + (i ? 0.5f : -0.5f), 0.205f});
+      balls[i] = Body(ball, RigidbodyType2D::Dynamic);
+      Circle(ball, 0.2f);
+      logs[i] = ball->AddComponent<ContactLog>();
+    }
+    world.Step(0.16);  // eight fixed steps in one frame
+    EXPECT_EQ(logs[0]->events, c.first);
+    EXPECT_EQ(logs[1]->events, Events{});
+    for (Rigidbody2D* rb : balls) EXPECT_LT(rb->velocity().y, -0.6f) << "still held up by the broken pane";
+    x += 10;
+  }
+}
+
 struct RemovalCase {
   const char* name;
   int how;  // 0 disable the collider, 1 deactivate the object, 2 destroy the object
@@ -195,7 +247,7 @@ TEST_P(Removal, AColliderThatGoesAwayInsideATrapLeavesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Contacts, Removal,
                          ::testing::Values(RemovalCase{"DisableCollider", 0, true}, RemovalCase{"DeactivateObject", 1, true},
-                                           RemovalCase{"DestroyObject", 2, false}),
+                                           RemovalCase{"DestroyObject", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsScene, IgnoredPairsNeitherCollideNorTrigger) {

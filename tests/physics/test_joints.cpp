@@ -102,6 +102,12 @@ TEST_P(Chain, DestroyingALinkRemovesExactlyTheJointsThatTouchIt) {
   int gone = GetParam();  // index into links
   Handle<GameObject> goneHandle = links[static_cast<size_t>(gone)];
   world.Destroy(links[static_cast<size_t>(gone)]);
+  // From the request on: the frame's later fixed steps must not be held by the dying link.
+  for (int h = 0; h < 3; ++h) {
+    int own = h + 1, connected = h;
+    bool touches = connected == gone || own == gone;
+    EXPECT_EQ(hinges[static_cast<size_t>(h)]->isConnected(), !touches) << "hinge on link " << own << " at the request";
+  }
   Frames(1);
   ASSERT_FALSE(goneHandle);
   for (int h = 0; h < 3; ++h) {

@@ -47,6 +47,16 @@ TEST_F(DropTarget, ANodeHeldByTheOtherHandIsNeverATargetButTheOwnStartNodeIs) {
   EXPECT_EQ(level->GetSelectedNode(home->nodeId), home);
 }
 
+TEST_F(DropTarget, TheOtherHandsStartNodeIsNeverATargetBeforeAnyHandTravelled) {
+  // At level start a hand sits on its node without having travelled there: nothing marks the
+  // node held but the hand itself.
+  right->hasHand = false;
+  MoveHandTo({-0.3f, 0.2f});
+  EXPECT_EQ(level->GetSelectedNode(home->nodeId), nullptr);
+  Node* beside = AddNode({-1.0f, 0});  // a free node a little further away is taken instead
+  EXPECT_EQ(level->GetSelectedNode(home->nodeId), beside);
+}
+
 TEST_F(DropTarget, NothingInReachButHomeWithinOneAndAHalfSendsTheHandBack) {
   home->hasHand = false;
   home->gameObject()->transform().SetPosition({-3, 0, 0});

@@ -36,7 +36,7 @@ TEST_F(TouchTest, TheNearerHandIsTakenAndHalfWayTakesTheLeft) {
     ASSERT_TRUE(handler->hand) << p.x << "," << p.y;
     EXPECT_EQ(handler->hand.get() == left, wantLeft) << p.x << "," << p.y;
     world->Get<engine::Input>()->Release({0, 0});
-    Frames(1);
+    Frames(15);  // the hand travels back to its node before it can be taken again
   }
 }
 
@@ -54,6 +54,26 @@ TEST_F(TouchTest, NoHandIsTakenWhileOneHangsLooseOrTheLevelIsEnding) {
   Frames(1);
   EXPECT_FALSE(handler->isMove);
   EXPECT_FALSE(handler->hand);
+}
+
+TEST_F(TouchTest, AHandTravellingToANodeCannotBeGrabbedUntilItLands) {
+  Node* c = AddNode({2, 3});
+  right->isMove = true;
+  right->SwithNode(c, nullptr);  // 0.2 s on its way
+  Frames(3);
+  Press({2, 2});
+  Frames(1);
+  EXPECT_FALSE(handler->isMove);
+  EXPECT_FALSE(level->IsMoving);
+  right->MouseDown(right->transform().position().xy());  // nor straight on the hand
+  EXPECT_FALSE(level->IsMoving);
+  world->Get<engine::Input>()->Release({0, 0});
+  Frames(12);  // landed
+  EXPECT_FALSE(right->isTravelling);
+  Press({2, 3});
+  Frames(1);
+  EXPECT_EQ(handler->hand.get(), right);
+  EXPECT_TRUE(level->IsMoving);
 }
 
 TEST_F(TouchTest, ADragIsDroppedAtTheNextPhysicsStepOnceTheLevelEnds) {

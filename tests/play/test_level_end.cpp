@@ -136,7 +136,8 @@ TEST_F(LevelEnd, TheGiftOfferComesOnLevelsThreeEightThirteenWhenStartingFresh) {
     GameManager::CurrentLevel = n;
     controller->countLose = 0;
     level->Start();
-    EXPECT_EQ(Traced("\"name\":\"PopupGif\""), offered) << n;
+    EXPECT_EQ(Traced("gift offer requested"), offered) << n;
+    EXPECT_FALSE(Traced("\"ev\":\"popup\"")) << n;  // nothing shows yet
   }
   trace.clear();
   GameManager::CurrentLevel = 8;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
@@ -111,6 +114,46 @@ TEST_P(MainCamera, IsTheFlaggedEnabledOneElseTheFirstEnabled) {
     cams.push_back(cam);
   }
   EXPECT_EQ(Camera::Main(world), c.expected < 0 ? nullptr : cams[static_cast<size_t>(c.expected)]);
+}
+
+// The main camera is kept between calls; every change that can pick another one is followed at
+// once, within the frame.
+TEST(MainCameraKept, FollowsEnableDisableDestroyAndTheMainFlag) {
+  engine::World world;
+  EXPECT_EQ(Camera::Main(world), nullptr);
+  Camera* cams[3] = {};
+  auto make = [&](int i) { cams[i] = world.CreateGameObject("Camera" + std::to_string(i))->AddComponent<Camera>(); };
+  make(0);
+  make(1);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int expected;  // index into cams, -1 for none
+  };
+  const std::vector<Step> steps = {
+      {"the first enabled", [] {}, 0},
+      {"the second flagged main", [&] { cams[1]->SetMain(true); }, 1},
+      {"the flagged one disabled", [&] { cams[1]->SetEnabled(false); }, 0},
+      {"enabled again", [&] { cams[1]->SetEnabled(true); }, 1},
+      {"its object deactivated", [&] { cams[1]->gameObject()->SetActive(false); }, 0},
+      {"activated again", [&] { cams[1]->gameObject()->SetActive(true); }, 1},
+      {"the flag cleared", [&] { cams[1]->SetMain(false); }, 0},
+      {"a new flagged camera",
+       [&] {
+         make(2);
+         cams[2]->SetMain(true);
+       },
+       2},
+      {"destroyed, in the same frame", [&] { world.Destroy(cams[2]->gameObject()); }, 0},
+      {"after the frame", [&] { world.Step(1.0 / 60); }, 0},
+      {"the first destroyed at once", [&] { world.DestroyImmediate(cams[0]->gameObject()); }, 1},
+      {"the last disabled", [&] { cams[1]->SetEnabled(false); }, -1},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(Camera::Main(world), s.expected < 0 ? nullptr : cams[s.expected]) << s.what;
+    EXPECT_EQ(Camera::Main(world), s.expected < 0 ? nullptr : cams[s.expected]) << s.what << ", asked again";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -173,3 +173,32 @@ TEST_F(MemoryFrame, SpansBlendAsTheRendererBlendsAPlainTriangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Corners a sprite of absurd size or a transform gone wrong can hand over: nothing overflows,
+// nothing outside the frame is touched, and a triangle the fast path cannot take draws nothing.
+TEST_F(MemoryFrame, AbsurdCornersNeitherOverflowNorDraw) {
+  const float inf = INFINITY, nan = NAN;
+  const struct {
+    const char* name;
+    Vec2 at[3];
+  } cases[] = {
+      {"huge", {{-1e9f, -1e9f}, {1e9f, -1e9f}, {0, 1e9f}}},
+      {"beyond any fixed point", {{-1e30f, 0}, {1e30f, 1}, {0, 1e30f}}},
+      {"infinite corner", {{0, 0}, {inf, 10}, {10, 40}}},
+      {"not a number", {{0, 0}, {nan, 10}, {10, 40}}},
+  };
+  const Vec2 uv[3] = {{0, 0}, {1, 0}, {0.5f, 1}};
+  for (const auto& c : cases) {
+    Background();
+    const std::vector<Uint32> before = mine_;
+    engine::BlendTexturedTriangle(Pixels(), uv, Mine(), c.at, Rgba8{255, 255, 255, 255});
+    EXPECT_EQ(mine_, before) << c.name;
+    std::vector<PixelSpan> spans;
+    engine::AppendTriangleSpans(c.at[0], c.at[1], c.at[2], kWidth, kHeight, spans);
+    EXPECT_TRUE(spans.empty()) << c.name;
+  }
+}
+
+}  // namespace

@@ -243,7 +243,10 @@ TEST_P(SpriteBadPicture, DrawsNothingAndLogsOnce) {
 INSTANTIATE_TEST_SUITE_P(Cases, SpriteBadPicture,
                          ::testing::Values(BadPictureCase{"missing", nullptr, nullptr},
                                            BadPictureCase{"not_svg", "Art/Hand.svg", "this is not a picture"},
-                                           BadPictureCase{"broken_png", "Art/Hand.png", "\x89PNG\r\n garbage"}),
+                                           BadPictureCase{"broken_png", "Art/Hand.png", "\x89PNG\r\n garbage"},
+                                           BadPictureCase{"absurd_declared_size", "Art/Hand.svg",
+                                                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1e39\" "
+                                                          "height=\"10\"><rect width=\"10\" height=\"10\"/></svg>"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Zoomed in 20 times, a diagonal edge must stay sharp and in place: a picture rasterised once at
@@ -279,6 +282,22 @@ TEST_F(Sprites, RasterisesAgainOnlyWhenTheDrawnSizeChangesBucket) {
   s->size = {3, 3};
   Frame();
   EXPECT_EQ(render.pictures().rasterCount(), first + 1);
+}
+
+// A size that overflowed to infinity (a huge sprite scaled again) must not send the raster size
+// search into an endless loop; what is drawn of it is of no interest.
+TEST_F(Sprites, AnInfiniteDrawnSizeStillEndsTheFrame) {
+  for (float scale : {INFINITY, NAN, 1e30f})
+    ASSERT_LE(engine::PictureLibrary::BucketScale(scale), engine::PictureLibrary::kMaxBucketScale) << scale;
+  Screen(20, 20);
+  WriteFile("Dot.svg", Svg(10, 10, "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#fff\"/>"));
+  auto* s = AddSprite("Dot", {0, 0}, {3e38f, 3e38f});
+  s->gameObject()->transform().SetLocalScale({1e19f, 1e19f, 1});
+  Frame();
+  s->size = {1, 1};
+  s->gameObject()->transform().SetLocalScale({1, 1, 1});
+  Image img = Frame();
+  EXPECT_GT(img.At(10, 10).r, 100) << "the next frame draws as before: " << Str(img.At(10, 10));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/render/window.h"
@@ -121,6 +122,122 @@ TEST_F(WindowEvents, ResizeChangesTheDrawableSizeAndTheCameraAspect) {
   EXPECT_EQ(img.width, 300);
   EXPECT_EQ(img.height, 400);
   EXPECT_EQ(img.At(150, 200), kGreen);
+}
+
+TEST_F(WindowEvents, EscapeAndTheBackKeyPressBackOnceEachRepeatsDoNot) {
+  int backs = 0;
+  window_->SetBackHandler([&backs] { ++backs; });
+  auto key = [](SDL_Scancode code, Uint8 repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat;
+    return e;
+  };
+  const struct {
+    SDL_Scancode code;
+    Uint8 repeat;
+    int backsAfter;
+  } presses[] = {
+      {SDL_SCANCODE_ESCAPE, 0, 1},
+      {SDL_SCANCODE_ESCAPE, 1, 1},  // held down: the first press only
+      {SDL_SCANCODE_AC_BACK, 0, 2},
+      {SDL_SCANCODE_SPACE, 0, 2},
+  };
+  for (const auto& p : presses) {
+    Send(key(p.code, p.repeat));
+    EXPECT_EQ(backs, p.backsAfter) << SDL_GetScancodeName(p.code) << " repeat " << int(p.repeat);
+  }
+}
+
+TEST_F(WindowEvents, FocusAndMinimisingDecideWhetherTheWindowIsAway) {
+  auto windowEvent = [](SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    return e;
+  };
+  EXPECT_FALSE(window_->away());  // focused until told otherwise
+  const struct {
+    SDL_WindowEventID event;
+    bool away;
+  } steps[] = {
+      {SDL_WINDOWEVENT_FOCUS_LOST, true},  {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+      {SDL_WINDOWEVENT_MINIMIZED, true},   {SDL_WINDOWEVENT_FOCUS_GAINED, true},  // still minimised
+      {SDL_WINDOWEVENT_RESTORED, false},   {SDL_WINDOWEVENT_HIDDEN, true},
+      {SDL_WINDOWEVENT_SHOWN, false},      {SDL_WINDOWEVENT_FOCUS_LOST, true},
+      {SDL_WINDOWEVENT_RESTORED, true},  // restored but another window has the focus
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    Send(windowEvent(steps[i].event));
+    EXPECT_EQ(window_->away(), steps[i].away) << "step " << i;
+  }
+  // Without a window manager the focus may never be handed back: a press or a key in the
+  // window brings the game back all the same (and still reaches it); a mere hover does not.
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_A;
+  const struct {
+    const char* what;
+    SDL_Event event;
+    bool away;
+  } returns[] = {
+      {"hover", Mouse(SDL_MOUSEMOTION, 10, 10), true},
+      {"click", Mouse(SDL_MOUSEBUTTONDOWN, 10, 10), false},
+      {"key", key, false},
+      {"touch", Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), false},
+  };
+  for (const auto& r : returns) {
+    Send(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    Send(r.event);
+    EXPECT_EQ(window_->away(), r.away) << r.what;
+  }
+  EXPECT_EQ(seen_.back().phase, Phase::Press);
+  Send(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+  EXPECT_TRUE(window_->away());  // a minimised window is away whatever it hears
+}
+
+TEST(WindowOpen, RefusesDriversThatShowNothingWhenADisplayIsRequired) {
+  engine::log::SetEcho(false);
+  for (const char* driver : {"dummy", "offscreen"}) {
+    setenv("SDL_VIDEODRIVER", driver, 1);  // chosen by hand: SDL is asked, and its answer refused
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    Window::Options options;
+    options.requireDisplay = true;
+    std::string error;
+    EXPECT_EQ(Window::Create(options, &error), nullptr) << driver;
+    EXPECT_EQ(error, "no display to open a window on (use --headless to run without one)") << driver;
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  std::string error;
+  auto w = Window::Create({}, &error);
+  EXPECT_NE(w, nullptr) << error;  // a test may still draw on one
+}
+
+TEST(WindowOpen, TheGamesIconLoadsAndAMissingOneOnlyCostsAWarning) {
+  engine::log::SetEcho(false);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  const char* assets = std::getenv("LR_ASSETS");
+  const std::string icon = std::string(assets ? assets : "assets") + "/Icon/longreach.svg";
+  const struct {
+    std::string file;
+    int warnings;
+  } cases[] = {{icon, 0}, {"/no/such/icon.svg", 1}};
+  for (const auto& c : cases) {
+    int warnings = 0;
+    int sink = engine::log::AddSink([&warnings](engine::log::Level level, std::string_view) {
+      warnings += level == engine::log::Level::Warning;
+    });
+    Window::Options options;
+    options.iconFile = c.file;
+    std::string error;
+    auto w = Window::Create(options, &error);
+    engine::log::RemoveSink(sink);
+    EXPECT_NE(w, nullptr) << c.file << ": " << error;
+    EXPECT_EQ(warnings, c.warnings) << c.file;
+  }
 }
 
 }  // namespace

@@ -30,8 +30,9 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_tree.h"
-#include "game/state/boot.h"
+#include "game/flow/boot.h"
 #include "game/support/runtime.h"
+#include "tests/support/game_world_test.h"
 
 namespace screens_test {
 
@@ -69,20 +70,15 @@ inline const char* kScene = R"({
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-class ScreensWorld : public ::testing::Test {
+class ScreensWorld : public test_support::GameWorldTest {
  protected:
   void SetUp() override {
-    engine::log::SetEcho(false);
-    dir_ = fs::temp_directory_path() /
-           ("lr_screens_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = TempDir("lr_screens_");
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "assets" / "Scenes");
     std::ofstream(dir_ / "assets" / "Scenes" / "ScreensTest.json") << kScene;
 
-    world_ = std::make_unique<engine::World>(7);
-    engine::World& w = *world_;
-    game::SetWorld(&w);
+    engine::World& w = NewWorld(7);
     std::vector<fs::path> roots{dir_ / "assets", RepoAssets()};
     if (const char* g = std::getenv("LR_GENERATED_ASSETS"); g && *g) roots.emplace_back(g);
     engine::Assets::Install(w, roots);
@@ -100,9 +96,7 @@ class ScreensWorld : public ::testing::Test {
   }
 
   void TearDown() override {
-    world_.reset();
-    game::SetWorld(nullptr);
-    game::ResetGameState();
+    EndWorld();
     fs::remove_all(dir_);
   }
 
@@ -114,8 +108,8 @@ class ScreensWorld : public ::testing::Test {
   // Builds the scene above; the errors of a broken screen end the test with their lines.
   engine::GameObject* BuildScene() {
     std::vector<std::string> errors;
-    auto prefab = world_->Get<engine::Assets>()->LoadPrefab("Scenes/ScreensTest", &errors);
-    engine::GameObject* root = prefab ? prefab->Instantiate(*world_, nullptr, &errors) : nullptr;
+    auto prefab = world().Get<engine::Assets>()->LoadPrefab("Scenes/ScreensTest", &errors);
+    engine::GameObject* root = prefab ? prefab->Instantiate(world(), nullptr, &errors) : nullptr;
     std::string all;
     for (const auto& e : errors) all += e + "\n";
     EXPECT_TRUE(root) << all;
@@ -123,14 +117,11 @@ class ScreensWorld : public ::testing::Test {
     return root;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_->Step(1.0 / 60);
-  }
   void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
 
   engine::GameObject* Unique(const std::string& suffix) {
     int count = 0;
-    engine::GameObject* go = world_->FindBySuffix(suffix, &count);
+    engine::GameObject* go = world().FindBySuffix(suffix, &count);
     EXPECT_EQ(count, 1) << "'" << suffix << "' matches " << count << " active objects";
     return count == 1 ? go : nullptr;
   }
@@ -141,19 +132,18 @@ class ScreensWorld : public ::testing::Test {
     ASSERT_TRUE(go);
     auto c = engine::ui::ScreenCentre(go);
     ASSERT_TRUE(c) << suffix << " has no rectangle on screen";
-    auto* input = world_->Get<engine::Input>();
+    auto* input = world().Get<engine::Input>();
     input->Press(*c);
     Frames(3);
     input->Release(*c);
     Frames(1);
   }
 
-  engine::World& world() { return *world_; }
+  engine::World& world() { return *GameWorldTest::world; }
   const fs::path& dir() const { return dir_; }
 
  private:
   fs::path dir_;
-  std::unique_ptr<engine::World> world_;
 };
 
 }  // namespace screens_test

@@ -1,16 +1,22 @@
-// The screens' buttons reach the handlers they stand for, the loading bar fills and hands over to
-// play, and the white flash covers the screen and goes away.
+// The screens' buttons reach the handlers they stand for, the loading bar fills (parsing what play
+// animates with) and hands over to play, and the white flash covers the screen and goes away.
 #include "screens_fixture.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "engine/anim/skeleton_library.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/play/game_controller.h"
-#include "game/state/fade_scene.h"
+#include "game/ui/fade_scene.h"
 #include "game/state/game_manager.h"
-#include "game/state/view_controller.h"
+#include "game/flow/play_preload.h"
+#include "game/flow/view_controller.h"
 #include "game/ui/popup_win.h"
-#include "game/ui/screen_buttons.h"
+#include "game/flow/screen_buttons.h"
 
 namespace screens_test {
 namespace {
@@ -116,6 +122,46 @@ TEST_F(ScreensWorld, LoadingBarFillsFromEmptyThenHandsOverToPlay) {
   Seconds(5.2);
   EXPECT_FALSE(loading->container->activeInHierarchy());
   EXPECT_EQ(ViewController::Instance->viewState, ViewState::GamePlay);
+}
+
+// Every skeleton play animates with is parsed while the bar fills, not when the first level comes.
+TEST_F(ScreensWorld, LoadingBarParsesPlaysSkeletonsBeforePlayStarts) {
+  ASSERT_TRUE(BuildScene());
+  Frames(1);
+  ASSERT_TRUE(ViewController::Instance->loading->container->activeInHierarchy());
+  auto& library = engine::SkeletonLibrary::Of(world());
+  for (std::string_view path : game::PlaySkeletons()) EXPECT_TRUE(library.Holds(path)) << path;
+}
+
+// Every value of a "skeletonData" field in a JSON text.
+std::vector<std::string> SkeletonsNamedIn(const std::string& text) {
+  const std::string key = "\"skeletonData\"";
+  std::vector<std::string> out;
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
+    size_t p = text.find_first_not_of(" \t\r\n:", at + key.size());
+    if (p == std::string::npos || text[p] != '"') continue;
+    size_t end = text.find('"', p + 1);
+    if (end != std::string::npos) out.push_back(text.substr(p + 1, end - p - 1));
+  }
+  return out;
+}
+
+// The list is kept by hand: a skeleton a level, the character or an effect names must be on it.
+TEST_F(ScreensWorld, PreloadListsEverySkeletonThePlayAssetsName) {
+  const auto listed = game::PlaySkeletons();
+  int seen = 0;
+  for (const char* folder : {"Characters", "Levels", "Inpacts"})
+    for (const auto& entry : fs::recursive_directory_iterator(RepoAssets() / folder)) {
+      if (entry.path().extension() != ".json") continue;
+      std::ifstream in(entry.path());
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (const std::string& name : SkeletonsNamedIn(text)) {
+        ++seen;
+        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end())
+            << entry.path() << " names " << name << ", which the loading bar does not parse";
+      }
+    }
+  EXPECT_GT(seen, 0) << "no skeleton found under " << RepoAssets();
 }
 
 TEST_F(ScreensWorld, FlashCoversTheScreenWhileTheCallbackRunsThenHides) {

@@ -6,8 +6,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/play/game_controller.h"
-#include "game/state/fade_scene.h"
-#include "game/state/view_controller.h"
+#include "game/ui/fade_scene.h"
+#include "game/flow/view_controller.h"
 #include "game/ui/popup_win.h"
 
 namespace screens_test {

@@ -4,7 +4,7 @@
 
 #include "engine/ui/event_system.h"
 #include "game/play/game_controller.h"
-#include "game/state/view_controller.h"
+#include "game/flow/view_controller.h"
 #include "game/ui/popup_win.h"
 
 namespace screens_test {

@@ -25,6 +25,7 @@
 #include "game/services/bridge.h"
 #include "game/services/register_services.h"
 #include "game/support/runtime.h"
+#include "tests/support/game_world_test.h"
 
 namespace services_test {
 
@@ -94,29 +95,23 @@ class FakeAdProvider final : public game::AdProvider {
   engine::World& world_;
 };
 
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public test_support::GameWorldTest {
  protected:
   void SetUp() override {
-    engine::log::SetEcho(false);
     game::ResetServicesState();
-    dir = std::filesystem::temp_directory_path() /
-          ("lr_services_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = TempDir("lr_services_");
     std::filesystem::remove_all(dir);
     trace.clear();
     logs.clear();
-    world = std::make_unique<engine::World>(1);
-    game::SetWorld(world.get());
+    NewWorld(1);
     world->AddService<engine::Tweens>(*world);
-    world->trace().SetListener([this](const std::string& l) { trace.push_back(l); });
     sink = engine::log::AddSink([this](engine::log::Level level, std::string_view text) {
       logs.push_back({level, std::string(text)});
     });
   }
   void TearDown() override {
     engine::log::RemoveSink(sink);
-    world.reset();
-    game::SetWorld(nullptr);
+    EndWorld();
     game::ResetServicesState();
     std::filesystem::remove_all(dir);
   }
@@ -139,9 +134,6 @@ class ServicesTest : public ::testing::Test {
     return p;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Step(1.0 / 60);
-  }
   void Seconds(double s) { Frames(static_cast<int>(std::lround(s * 60))); }
   // Frames until game time reaches `t` (the first frame at or after it).
   void RunUntilGameTime(double t) {
@@ -177,8 +169,6 @@ class ServicesTest : public ::testing::Test {
   }
 
   std::filesystem::path dir;
-  std::unique_ptr<engine::World> world;
-  std::vector<std::string> trace;
   std::vector<std::pair<engine::log::Level, std::string>> logs;
   int sink = 0;
 };

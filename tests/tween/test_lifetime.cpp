@@ -51,14 +51,63 @@ TEST_F(Lifetime, ATweenWhoseTargetIsDestroyedDiesWithoutAnotherCallback) {
     Frames(10);
     EXPECT_TRUE(t.IsActive());
     int before = callbacks;
-    world.Destroy(go);  // gone at the end of the next frame
-    Frames(1);
-    int lastFrame = callbacks;
-    Frames(60);
+    world.Destroy(go);  // freed at the end of the next frame, silent from now on
+    Frames(61);
     EXPECT_FALSE(t.IsActive());
-    EXPECT_EQ(callbacks, lastFrame);
-    EXPECT_LE(callbacks - before, 1);  // at most the update of the frame it was destroyed in
+    EXPECT_EQ(callbacks, before);
     EXPECT_EQ(tweens.ActiveCount(), 0);
+  }
+}
+
+// Destroys its object from Update when told to: the request comes before the tweens' turn.
+struct DestroyInUpdate : Component {
+  GameObject* victim = nullptr;
+  void Update() override {
+    if (victim) world().Destroy(victim);
+    victim = nullptr;
+  }
+};
+
+TEST_F(Lifetime, ADestroyRequestSilencesTheTweensOfTheObjectAndItsSubtreeThatFrame) {
+  // The owner is the destroyed object, a child of it or a component of either; the request is
+  // made from Update or from a delayed call earlier in the same pass. The owner still exists
+  // until the frame ends, but nothing it owns may run after the request.
+  struct Case {
+    const char* what;
+    bool fromCallback;
+    std::function<Handle<Object>(GameObject* root, GameObject* child)> owner;
+  };
+  const Case cases[] = {
+      {"the object, from Update", false, [](GameObject* r, GameObject*) { return Handle<Object>(r); }},
+      {"a child, from Update", false, [](GameObject*, GameObject* c) { return Handle<Object>(c); }},
+      {"a component of the child, from Update", false,
+       [](GameObject*, GameObject* c) { return Handle<Object>(c->AddComponent<Component>()); }},
+      {"the object, from a callback", true, [](GameObject* r, GameObject*) { return Handle<Object>(r); }},
+      {"a component of the object, from a callback", true,
+       [](GameObject* r, GameObject*) { return Handle<Object>(r->AddComponent<Component>()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* root = world.CreateGameObject("root");
+    GameObject* child = world.CreateGameObject("child", root);
+    auto* killer = world.CreateGameObject("killer")->AddComponent<DestroyInUpdate>();
+    Handle<Object> owner = c.owner(root, child);
+    std::vector<std::string> calls;
+    if (c.fromCallback) tweens.DelayedCall(0.5f, [&] { world.Destroy(root); });
+    tweens.DelayedCall(owner, 0.5f, [&] { calls.push_back("delayed call"); });
+    tweens.Float(owner, 0, 1, 0.5f, [&](float v) {
+      if (v >= 1.0f) calls.push_back("float");  // only its last update, on frame 30
+    });
+    tweens.Float(owner, 0, 1, 1.0f, nullptr).OnKill([&] { calls.push_back("kill"); });
+    Frames(29);  // the calls are due on frame 30
+    if (!c.fromCallback) killer->victim = root;
+    Frames(1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(owner);  // freed at the end of that frame
+    Frames(60);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+    world.DestroyImmediate(killer->gameObject());
   }
 }
 

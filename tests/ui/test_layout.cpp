@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_components.h"
@@ -152,6 +154,73 @@ TEST_F(Layout, TransformAndAnchoredPositionStayOne) {
   button->SetAnchoredPosition({0, 0});
   EXPECT_NEAR(button->transform().position().x, 270, 1e-3f);
   EXPECT_NEAR(button->transform().position().y, 480, 1e-3f);
+}
+
+// The canvas lays out again only when something changed; each kind of change must still reach
+// the Transforms one frame later.
+TEST_F(Layout, ASettledLayoutFollowsEachKindOfChange) {
+  struct Case {
+    const char* what;
+    std::function<void(ui::RectTransform& panel, ui::RectTransform& corner)> change;
+    Vec2 panelLocal, cornerLocal;  // where the Transforms must sit one frame later
+  };
+  // The screen is 400 x 200 canvas units; the panel (200 x 100) hangs in the top-right corner and
+  // the corner element sits 10 units inside the panel's bottom-left corner.
+  const std::vector<Case> cases = {
+      {"nothing", [](auto&, auto&) {}, {100, 50}, {-90, -40}},
+      {"a field written directly", [](auto&, auto& c) { c.anchoredPosition = {20, 30}; }, {100, 50}, {-80, -20}},
+      {"an anchor written directly", [](auto&, auto& c) { c.anchorMin = c.anchorMax = {1, 1}; }, {100, 50}, {110, 60}},
+      {"the parent resized by a setter", [](auto& p, auto&) { p.SetSizeDelta({300, 100}); }, {100, 50}, {-140, -40}},
+      {"the parent's anchors written directly",
+       [](auto& p, auto&) {
+         p.anchorMin = {0, 0};
+         p.anchorMax = {1, 1};
+         p.sizeDelta = {0, 0};
+       },
+       {-100, -50},
+       {-190, -90}},
+      {"the screen resized", [this](auto&, auto&) { render->SetScreenSize(400, 400); }, {100, 150}, {-90, -40}},
+  };
+  Screen(400, 200);
+  for (const Case& c : cases) {
+    render->SetScreenSize(400, 200);
+    GameObject* canvas = MakeCanvas(c.what)->gameObject();
+    auto* panel = Element("Panel", canvas, {-100, -50}, {200, 100}, {1, 1}, {1, 1});
+    auto* corner = Element("Corner", panel->gameObject(), {10, 10}, {0, 0}, {0, 0}, {0, 0});
+    Frames(2);
+    ASSERT_EQ(corner->transform().localPosition().xy(), Vec2(-90, -40)) << c.what;
+    c.change(*panel, *corner);
+    Frames();
+    EXPECT_EQ(panel->transform().localPosition().xy(), c.panelLocal) << c.what;
+    EXPECT_EQ(corner->transform().localPosition().xy(), c.cornerLocal) << c.what;
+    world.DestroyImmediate(canvas);
+  }
+}
+
+// Renderers inside the tree (skeletons on the UI) draw between the graphics around them; one
+// that comes alive after the layout settled takes its place and pushes the later ones on.
+TEST_F(Layout, ARendererActivatedInASettledTreeTakesItsDrawSlot) {
+  Screen(400, 200);
+  ui::Canvas* canvas = MakeCanvas("Canvas");
+  GameObject* root = canvas->gameObject();
+  Panel("First", root, {}, {10, 10});
+  GameObject* early = world.CreateGameObject("Early", root);
+  auto* earlyRenderer = early->AddComponent<engine::SpriteRenderer>();
+  early->SetActive(false);
+  Panel("Between", root, {}, {10, 10});
+  auto* late = world.CreateGameObject("Late", root)->AddComponent<engine::SpriteRenderer>();
+  Frames(2);
+  const int base = canvas->BaseOrder();
+  EXPECT_EQ(late->sortingOrder, base + 1);
+  early->SetActive(true);
+  Frames();
+  EXPECT_EQ(earlyRenderer->sortingOrder, base + 1);
+  EXPECT_EQ(late->sortingOrder, base + 3);
+  late->SetEnabled(false);
+  earlyRenderer->SetEnabled(false);
+  late->SetEnabled(true);
+  Frames();
+  EXPECT_EQ(late->sortingOrder, base + 1);
 }
 
 TEST_F(Layout, ScreensLoadFromPrefabsWithNamedEnumsAndReferences) {

@@ -31,10 +31,11 @@
 #include "game/character/sensor.h"
 #include "game/elements/element_bases.h"
 #include "game/play/level.h"
-#include "game/play/node.h"
-#include "game/state/boot.h"
+#include "game/board/node.h"
+#include "game/flow/boot.h"
 #include "game/state/skin_types.h"
 #include "game/support/runtime.h"
+#include "tools/level_check/board_search.h"
 
 namespace level_check {
 
@@ -45,16 +46,11 @@ using engine::Vec2;
 namespace {
 
 // The board rules the checks mirror (the level board's drop-target and stretch rules).
-constexpr float kOtherHandSlack = 0.8f;  // a node is a drop target within armLength + this of the other hand
 constexpr float kRelaxedMargin = 0.7f;   // hands further apart than armLength - this strain at rest
 constexpr float kWinDistance = PlayerController::kWinDistance;
 constexpr float kOnNode = 0.5f;          // a hint end this close to a node names that node
 constexpr float kHandOnNode = 0.1f;      // a hand further from its start node jumps on the first step
 
-// The head animations the game plays by name.
-const char* const kHeadAnimations[] = {"z-04-be",     "z-04-up-left", "z-04-down-left", "z-04-up-right",
-                                       "z-04-down-right", "z-lose-max3", "z-lose-max4", "z-roi1",
-                                       "z-roi2",      "z-roi3",       "z-roi4"};
 
 std::string Fmt(float v) {
   std::ostringstream s;
@@ -317,7 +313,8 @@ class LevelInspector {
       Add(go, "PlayerController.body", "not set");
     }
     if (auto* head = player.skeletonHead.get())
-      for (const char* name : kHeadAnimations) NeedAnimation(head, "SkeletonAnimation.skeletonData", name);
+      for (const std::string& name : PlayerController::HeadAnimationNames())
+        NeedAnimation(head, "SkeletonAnimation.skeletonData", name);
     if (auto* pose = player.anim.get()) {
       if (!level_.anim_Win.empty()) NeedAnimation(pose, "Level.anim_Win", level_.anim_Win);
       if (!level_.anim_Lose.empty()) NeedAnimation(pose, "Level.anim_Lose", level_.anim_Lose);

@@ -1,6 +1,7 @@
-// level_check <assets-dir> [level files...]: checks every Levels/level_N.json (or the given ones)
-// and prints one line per problem. Exit 0 when all are fine, 1 when any has a problem, 2 on bad
-// arguments.
+// level_check [--play] <assets-dir> [level files...]: checks every Levels/level_N.json (or the
+// given ones) and prints one line per problem. With --play each level that passes the board checks
+// is also played in the game (hints, drops, shorter routes, the HUD) and its fewest moves printed.
+// Exit 0 when all are fine, 1 when any has a problem, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,12 +10,18 @@
 
 #include "engine/core/log.h"
 #include "tools/level_check/level_checker.h"
+#include "tools/level_check/play_check.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+  bool play = argc > 1 && std::string(argv[1]) == "--play";
+  if (play) {
+    --argc;
+    ++argv;
+  }
   if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-    std::fprintf(stderr, "usage: level_check <assets-dir> [level files...]\n");
+    std::fprintf(stderr, "usage: level_check [--play] <assets-dir> [level files...]\n");
     return 2;
   }
   fs::path assetsDir = argv[1];
@@ -47,6 +54,11 @@ int main(int argc, char** argv) {
   for (const auto& level : levels) {
     auto found = checker.Check(level);
     problems.insert(problems.end(), found.begin(), found.end());
+    if (!play || !found.empty()) continue;
+    auto report = level_check::CheckPlay(roots, level);
+    std::printf("%s\n", level_check::FewestMovesLine(level, report).c_str());
+    std::fflush(stdout);
+    problems.insert(problems.end(), report.problems.begin(), report.problems.end());
   }
   for (const auto& p : problems) std::printf("%s\n", p.c_str());
   std::fflush(stdout);

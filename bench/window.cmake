@@ -1,0 +1,1 @@
+lr_bench(bench_window SOURCES bench_window.cpp DEPS longreach_app)

@@ -1,0 +1,25 @@
+#include "game/flow/play_preload.h"
+
+#include <array>
+
+#include "engine/anim/skeleton_library.h"
+#include "game/support/resources_cache.h"
+
+namespace game {
+
+namespace {
+constexpr std::array<std::string_view, 7> kPlaySkeletons = {
+    "Characters/Head",         "Characters/Electric", "Characters/EndPose",     "Characters/HandHighlight",
+    "Characters/HandImpact",   "Nodes/NodeFocus",     "Inpacts/InpactSkeleton"};
+constexpr std::array<std::string_view, 2> kPlayPrefabs = {"Characters/Player", "Inpacts/Inpact"};
+}  // namespace
+
+std::span<const std::string_view> PlaySkeletons() { return kPlaySkeletons; }
+
+void PreloadPlayAssets(engine::World& world) {
+  auto& skeletons = engine::SkeletonLibrary::Of(world);
+  for (std::string_view path : kPlaySkeletons) skeletons.Load(path);
+  for (std::string_view path : kPlayPrefabs) ResourcesCache::LoadPrefab(path);
+}
+
+}  // namespace game

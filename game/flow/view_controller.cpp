@@ -1,0 +1,102 @@
+#include "game/flow/view_controller.h"
+
+#include "engine/core/log.h"
+#include "engine/core/game_object.h"
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_tweens.h"
+#include "game/play/game_controller.h"
+#include "game/services/bridge.h"
+#include "game/flow/play_preload.h"
+#include "game/support/registered.h"
+#include "game/support/runtime.h"
+#include "game/support/sound_manager.h"
+
+void ViewController::Awake() {
+  Instance = this;
+  Registered<Views>::Set(this, this);
+  viewState = ViewState::Main;
+  if (auto* g = gamePlay.get()) g->SetActive(false);
+  if (auto* m = mainView.get()) m->SetActive(false);
+  if (auto* l = listLevel.get()) l->gameObject()->SetActive(false);
+}
+
+void ViewController::OnDestroy() {
+  if (Instance.get() == this) Instance.reset();
+  Registered<Views>::Clear(this);
+}
+
+void ViewController::Start() {
+  engine::Handle<ViewController> self = this;
+  if (auto* l = loading.get()) {
+    l->Run([self] {
+      if (self) self->ShowGamePlay();
+    });
+  } else {
+    ShowGamePlay();
+  }
+}
+
+void ViewController::Show(ViewState state) {
+  viewState = state;
+  engine::TraceLine(world().trace(), "view")
+      .Str("state", state == ViewState::GamePlay ? "GamePlay" : state == ViewState::Main ? "Main" : "SelectLevel");
+  if (auto* g = gamePlay.get()) g->SetActive(state == ViewState::GamePlay);
+  if (auto* m = mainView.get()) m->SetActive(state == ViewState::Main);
+  if (auto* l = listLevel.get()) l->gameObject()->SetActive(state == ViewState::SelectLevel);
+}
+
+void ViewController::ShowGamePlay() {
+  Show(ViewState::GamePlay);
+  if (auto* sm = SoundManager::Instance()) sm->PlayBackgroundSound(sm->listMusicGamePlay, true);
+  if (auto* gc = GameController::Get()) gc->LoadLevel();
+}
+
+void ViewController::ShowMain() {
+  Show(ViewState::Main);
+  if (auto* sm = SoundManager::Instance()) sm->PlayBackgroundSound(sm->listMusicMainMenu, true);
+  if (auto* gc = GameController::Get()) gc->ClearLevel();
+}
+
+void ViewController::ShowLevel() {
+  Show(ViewState::SelectLevel);
+  if (auto* sm = SoundManager::Instance()) sm->PlayBackgroundSound(sm->listMusicSelectLevel, true);
+  if (auto* gc = GameController::Get()) gc->ClearLevel();
+  if (auto* l = listLevel.get()) l->OnOpen(false, false);
+}
+
+void ViewController::OpenShop() {
+  // The shop is not on screen yet: the request is logged, not traced as a popup.
+  engine::log::Info("shop requested (PopupShop)");
+}
+
+void LoadingScreen::Start() {
+  if (auto* s = slider.get()) s->fillAmount = 0;
+}
+
+void LoadingScreen::Run(std::function<void()> onComplete) {
+  // Behind the bar: the first level then comes up without parsing what play animates with.
+  game::PreloadPlayAssets(world());
+  engine::Handle<LoadingScreen> self = this;
+  if (auto* bar = slider.get()) bar->fillAmount = 0;
+  // Fast at first, then slowing towards full: the bar's curve.
+  engine::ui::DoFillAmount(game::Tweens(), slider.get(), 1, duration)
+      .SetEase(engine::Ease::OutQuad)
+      .OnComplete([self, onComplete] {
+        if (auto* b = Bridge::Instance()) b->ShowAppOpenAd(true);
+        if (onComplete) onComplete();
+        if (self && self->container) self->container->SetActive(false);
+      });
+}
+
+void ListLevel::OnOpen(bool, bool) { gameObject()->SetActive(true); }
+
+void ListLevel::OnBack() {
+  if (auto* vc = ViewController::Instance.get()) vc->ShowMain();
+}
+
+void ListLevel::OnPlay() {
+  if (auto* vc = ViewController::Instance.get()) vc->ShowGamePlay();
+}

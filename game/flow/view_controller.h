@@ -1,0 +1,61 @@
+// The three full-screen views (play, the main menu, the level list), the music of each, and the
+// loading bar that hands over to play at start-up.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "game/state/views.h"
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Image;
+}
+
+class LoadingScreen;
+class ListLevel;
+
+class ViewController : public engine::Component, public Views {
+ public:
+  static inline engine::Handle<ViewController> Instance;
+
+  engine::Handle<engine::GameObject> gamePlay;
+  engine::Handle<engine::GameObject> mainView;
+  engine::Handle<ListLevel> listLevel;
+  engine::Handle<LoadingScreen> loading;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void ShowGamePlay() override;
+  void ShowMain() override;
+  void ShowLevel() override;
+  void OpenShop() override;
+
+ private:
+  void Show(ViewState state);
+};
+
+// The start-up progress bar: fills over 10 s along its curve, then hands over.
+class LoadingScreen : public engine::Component {
+ public:
+  static constexpr float duration = 10;
+
+  engine::Handle<engine::GameObject> container;
+  engine::Handle<engine::ui::Image> slider;
+
+  void Start() override;
+  void Run(std::function<void()> onComplete);
+};
+
+// The level list view. The full list of levels comes with its own screen; this one leads on.
+class ListLevel : public engine::Component {
+ public:
+  void OnOpen(bool a, bool b);
+  void OnBack();  // to the main menu
+  void OnPlay();  // play the current level
+};

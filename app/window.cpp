@@ -9,6 +9,10 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+
+#include <cmath>
+
+#include "app/screen_mapping.h"
 #endif
 
 namespace app {
@@ -23,6 +27,8 @@ struct BrowserLoop {
   engine::RealClock clock;
 };
 
+BrowserLoop* theLoop = nullptr;
+
 void BrowserFrame(void* arg) {
   auto* loop = static_cast<BrowserLoop*>(arg);
   loop->host.window()->PollEvents();
@@ -30,7 +36,7 @@ void BrowserFrame(void* arg) {
 }
 
 int RunInBrowser(const Options& options) {
-  auto* loop = new BrowserLoop(options);
+  auto* loop = theLoop = new BrowserLoop(options);
   // A page that watches play (the browser tests do) is handed every trace line as it is written.
   if (EM_ASM_INT({ return Module['onTraceLine'] ? 1 : 0; }))
     loop->host.world().trace().SetListener([](const std::string& line) {
@@ -49,6 +55,16 @@ int RunInBrowser(const Options& options) {
   return 0;
 }
 }  // namespace
+
+// For a page that plays the game (the browser tests): where a world point is on the drawable,
+// in pixels from its bottom-left corner, through the main camera (axis 0: x, 1: y; NaN when
+// there is no camera).
+extern "C" EMSCRIPTEN_KEEPALIVE double lr_world_to_screen(double x, double y, int axis) {
+  std::string error;
+  auto p = theLoop ? WorldToScreen(theLoop->host.world(), {static_cast<float>(x), static_cast<float>(y)}, error)
+                   : std::nullopt;
+  return p ? (axis == 0 ? p->x : p->y) : std::nan("");
+}
 #endif
 
 namespace {

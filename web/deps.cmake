@@ -1,7 +1,7 @@
 # The browser build's libraries: static archives that tools/web/build_libs.sh made from Debian's
 # sources under LR_WEB_DEPS. They reach the modules under the names the native build uses
-# (pkg-config modules, the box2d target, nlohmann_json's package), so the modules' CMake files
-# stay as they are.
+# (pkg-config modules, the box2d and nlohmann_json packages), so the modules' CMake files stay
+# as they are.
 set(LR_WEB_DEPS "" CACHE PATH "Install prefix of the libraries built by tools/web/build_libs.sh")
 if(NOT EXISTS "${LR_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "LR_WEB_DEPS='${LR_WEB_DEPS}' holds no browser libraries: run tools/web/build_libs.sh (make web does)")
@@ -32,9 +32,8 @@ set(ENV{PKG_CONFIG_LIBDIR} ${lr_web_pc_dir})
 set(ENV{PKG_CONFIG_PATH} "")
 set(PKG_CONFIG_USE_CMAKE_PREFIX_PATH OFF)
 
-add_library(box2d STATIC IMPORTED GLOBAL)
-set_target_properties(box2d PROPERTIES IMPORTED_LOCATION ${LR_WEB_DEPS}/lib/libbox2d.a
-  INTERFACE_INCLUDE_DIRECTORIES ${LR_WEB_DEPS}/include)
+# Box2D installs its own package (box2d::box2d), naming its archive by path.
+set(box2d_DIR ${LR_WEB_DEPS}/lib/cmake/box2d CACHE PATH "" FORCE)
 
 # nlohmann-json is header-only: its headers are copied aside, since /usr/include also holds the
 # host's C library, which must not reach the WebAssembly compiler.

@@ -16,9 +16,7 @@ import { pngColors } from './png_colors.mjs';
 const [site, shots] = process.argv.slice(2).map((p) => resolve(p));
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const VIEW = { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
-const ORTHO = 8.9;           // the main camera's half height at the game's 9:16 aspect
-const ASPECT = 540 / 960;
-const DRAG_MS = 600, GAP_MS = 1400, SETTLE_MS = 1000;
+const DRAG_MS = 600, GAP_MS = 1400, PAUSE_MS = 800, SETTLE_MS = 1000;
 mkdirSync(shots, { recursive: true });
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -33,7 +31,10 @@ async function waitFor(page, what, fn, arg, timeout = 30000) {
   try {
     return await page.waitForFunction(fn, { timeout, polling: 50 }, arg);
   } catch (e) {
-    throw new Error(`timed out waiting for ${what}`);
+    // What the game did last says why.
+    const last = await page.evaluate(() => (window.longreachTrace || []).filter((l) => l.ev !== 'anim').slice(-6))
+      .catch(() => []);
+    throw new Error(`timed out waiting for ${what}; the game's last lines:\n${last.map((l) => '    ' + JSON.stringify(l).slice(0, 160)).join('\n')}`);
   }
 }
 
@@ -50,15 +51,14 @@ async function screenshot(page, name) {
     `${c.distinct} colours, the commonest on ${(100 * c.commonest).toFixed(0)}% of it`);
 }
 
-// World units to the page's CSS pixels through the main camera, over the canvas's box.
+// World units to the page's CSS pixels through the game's main camera, over the canvas's box.
 async function toPage(page) {
-  const box = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { x: r.left, y: r.top, w: r.width, h: r.height };
-  });
-  const ortho = Math.max(ORTHO, ORTHO * ASPECT / (box.w / box.h));
-  const ppu = box.h / (2 * ortho);
-  return ([x, y]) => ({ x: box.x + box.w / 2 + x * ppu, y: box.y + box.h / 2 - y * ppu });
+  return async ([x, y]) => page.evaluate(([x, y]) => {
+    const canvas = document.getElementById('canvas'), r = canvas.getBoundingClientRect();
+    const scale = r.width / canvas.width;  // drawable pixels to CSS pixels
+    return { x: r.left + Module._lr_world_to_screen(x, y, 0) * scale,
+             y: r.top + r.height - Module._lr_world_to_screen(x, y, 1) * scale };
+  }, [x, y]);
 }
 
 async function drag(page, how, from, to) {
@@ -81,16 +81,18 @@ async function playLevel(page, how, n) {
   await sleep(SETTLE_MS);
   const map = await toPage(page);
   const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  await screenshot(page, `play_level${n}_${how}`);
   for (const [i, hint] of load.hints.entries()) {
     const started = Date.now();
-    await drag(page, how, map(hint[0]), map(hint.at(-1)));
+    await drag(page, how, await map(hint[0]), await map(hint.at(-1)));
     if (i === 0) {
-      await screenshot(page, `play_level${n}_${how}`);
       // Browsers let a page make sound once the player has touched it (headless chromium even
       // before, so only the "after" can be seen here).
       if (n === 1) check(`sound plays after the first ${how}`, (await audio()) === 'running', await audio());
     }
-    await sleep(Math.max(0, GAP_MS - (Date.now() - started)));
+    // The hand travels to its node before the board takes the next drag; real input can be
+    // slower than planned, so the pause never shrinks below that.
+    await sleep(Math.max(PAUSE_MS, GAP_MS - (Date.now() - started)));
   }
   const outcome = await waitFor(page, `level ${n} to end`,
     () => (window.longreachTrace || []).find((l) => l.ev === 'level' && (l.what === 'win' || l.what === 'lose')), null, 20000)

@@ -14,7 +14,7 @@ const GAP = 1.4;        // one move every 1.4 s: the drag, the hand's travel and
 const END_WAIT = 7.0;   // last move -> win check -> fall -> win popup
 // Moves whose timing a moving ring sets: [hint, seconds after play starts, where the hand is].
 const TIMED = {
-  5: [[0, 1.0], [1, 2.4], [2, 4.4, [1.5, 1.2]]],  // the rail ring carries the right hand to x 1.5
+  5: [[0, 1.0], [1, 2.4], [2, 4.4, [0.8, -1.4]]],  // the rail ring carries the right hand 3 along
   10: [[0, 1.4], [1, 2.6], [2, 4.0]],             // the swing passes the hint's end every 2 s
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "engine/core/number_text.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -74,8 +75,13 @@ void AppendNumber(std::string& out, double v) {
   double r = std::round(v * 1e6) / 1e6;
   if (r == 0) r = 0;  // no "-0"
   char buf[64];
+#if defined(__EMSCRIPTEN__)
+  // The browser build's C++ library has no floating-point to_chars: the same text through printf.
+  out.append(buf, ShortestNumberText(r, buf));
+#else
   auto res = std::to_chars(buf, buf + sizeof buf, r);
   out.append(buf, res.ptr);
+#endif
 }
 }  // namespace json
 

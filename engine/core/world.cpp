@@ -307,9 +307,10 @@ GameObject* World::CloneTree(const GameObject* src, GameObject* parent, RemapTab
   map[src] = go;
   for (auto& c : src->components_) {
     if (c->pendingDestroy()) continue;
-    const TypeInfo* info = types_.Find(*c);
+    const Component& source = *c;
+    const TypeInfo* info = types_.Find(source);
     if (!info) {
-      log::Once(log::Level::Error, std::string("clone:") + typeid(*c).name(),
+      log::Once(log::Level::Error, std::string("clone:") + typeid(source).name(),
                 "Instantiate: " + src->Path() + ": a component of an unregistered type is not copied");
       continue;
     }

@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#if defined(__EMSCRIPTEN__)
+#include "engine/render/web_fonts.h"
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -54,12 +59,16 @@ struct FontLibrary::Impl {
     std::string file;
     int index = 0;
     TTF_Font* font = nullptr;
-    FcCharSet* charset = nullptr;
+#if !defined(__EMSCRIPTEN__)
+    FcCharSet* charset = nullptr;  // in the browser, coverage is asked of the font itself
+#endif
     int size = 0;
     int style = TTF_STYLE_NORMAL;
     ~Face() {
       if (font) TTF_CloseFont(font);
+#if !defined(__EMSCRIPTEN__)
       if (charset) FcCharSetDestroy(charset);
+#endif
     }
   };
 
@@ -75,6 +84,12 @@ struct FontLibrary::Impl {
       log::Once(log::Level::Error, "render.fonts", std::string("render: cannot start SDL_ttf: ") + TTF_GetError());
       return;
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser has no installed fonts: the packaged ones, in order of preference.
+    const char* dir = std::getenv("LR_FONTS");
+    for (const char* file : kWebFontFiles)
+      if (Face* f = OpenFile(std::string(dir && *dir ? dir : kWebFontDir) + "/" + file, 0); f && !fallback) fallback = f;
+#else
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -84,6 +99,7 @@ struct FontLibrary::Impl {
       FcFontSetDestroy(set);
     }
     FcPatternDestroy(pattern);
+#endif
     if (!fallback) log::Once(log::Level::Error, "render.fonts", "render: no installed font can be opened; text will not show");
   }
 
@@ -92,13 +108,7 @@ struct FontLibrary::Impl {
     if (ttf) TTF_Quit();
   }
 
-  Face* Open(FcPattern* font) {
-    FcChar8* file = nullptr;
-    int index = 0;
-    FcCharSet* charset = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
-    std::string path(reinterpret_cast<const char*>(file));
+  Face* OpenFile(const std::string& path, int index) {
     for (auto& f : faces)
       if (f->file == path && f->index == index) return f.get();
     TTF_Font* ttfFont = TTF_OpenFontIndex(path.c_str(), 16, index);
@@ -108,15 +118,32 @@ struct FontLibrary::Impl {
     face->index = index;
     face->font = ttfFont;
     face->size = 16;
-    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch) face->charset = FcCharSetCopy(charset);
     faces.push_back(std::move(face));
     return faces.back().get();
   }
 
+#if !defined(__EMSCRIPTEN__)
+  Face* Open(FcPattern* font) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    Face* face = OpenFile(reinterpret_cast<const char*>(file), index);
+    if (face && !face->charset && FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch)
+      face->charset = FcCharSetCopy(charset);
+    return face;
+  }
+#endif
+
   static int Covered(const Face* f, const std::vector<uint32_t>& cps) {
     int n = 0;
     for (uint32_t cp : cps)
+#if defined(__EMSCRIPTEN__)
+      if (TTF_GlyphIsProvided32(f->font, cp)) ++n;
+#else
       if (f->charset ? FcCharSetHasChar(f->charset, cp) : TTF_GlyphIsProvided32(f->font, cp)) ++n;
+#endif
     return n;
   }
 
@@ -128,7 +155,15 @@ struct FontLibrary::Impl {
     std::string key(text);
     if (auto it = chosen.find(key); it != chosen.end()) return it->second;
     if (chosen.size() >= kMaxCachedStrings) chosen.clear();
-
+#if defined(__EMSCRIPTEN__)
+    Face* best = fallback;
+    int bestCount = Covered(fallback, cps);
+    for (auto& f : faces)
+      if (int count = Covered(f.get(), cps); count > bestCount) {
+        best = f.get();
+        bestCount = count;
+      }
+#else
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
     FcCharSet* wanted = FcCharSetCreate();
     for (uint32_t cp : cps) FcCharSetAddChar(wanted, cp);
@@ -154,6 +189,7 @@ struct FontLibrary::Impl {
     }
     FcCharSetDestroy(wanted);
     FcPatternDestroy(pattern);
+#endif
     chosen[key] = best;
     return best;
   }

@@ -1,6 +1,7 @@
 // Fonts for text drawn in the world and in the UI. Each string is set in one installed font that
-// has every glyph it needs (found through fontconfig), so "关卡 7" shows Chinese glyphs even
-// when the default sans-serif font is Latin only. Sizes are pixel em sizes.
+// has every glyph it needs (found through fontconfig; the browser build has none and uses the fonts
+// it packages, web_fonts.h), so "关卡 7" shows Chinese glyphs even when the default sans-serif font
+// is Latin only. Sizes are pixel em sizes.
 #pragma once
 
 #include <memory>

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/store/commit_hook.h"
 #include "engine/store/corrupt_file.h"
 #include "engine/store/sqlite_store.h"
 
@@ -231,6 +232,8 @@ bool Preferences::Committed(bool ok, std::string_view key, std::string_view what
   if (!ok) {
     std::string reason = db_ ? db_->error() : "no store";
     log::Error("[Preferences] could not " + std::string(what) + " " + Quoted(key) + " (" + reason + ")");
+  } else {
+    store::AfterCommit();
   }
   return ok;
 }
@@ -274,6 +277,7 @@ bool Preferences::DeleteAll() {
     log::Error("[Preferences] could not delete all keys (" + std::string(db_ ? db_->error() : "no store") + ")");
     return false;
   }
+  store::AfterCommit();
   *seen_ = {};
   seen_->clearedAll = true;
   if (trace_)

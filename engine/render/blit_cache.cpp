@@ -64,14 +64,15 @@ struct Key {
 
 struct KeyHash {
   size_t operator()(const Key& k) const {
-    size_t h = std::hash<const void*>()(k.texture) ^ (k.token * 0x9e3779b97f4a7c15ull);
+    // Mixed in 64 bits whatever the width of size_t (32 bits in the browser build).
+    uint64_t h = std::hash<const void*>()(k.texture) ^ (uint64_t{k.token} * 0x9e3779b97f4a7c15ull);
     const unsigned tint =
         unsigned{k.tint.r} | unsigned{k.tint.g} << 8 | unsigned{k.tint.b} << 16 | unsigned{k.tint.a} << 24;
     for (unsigned v : {static_cast<unsigned>(k.source.x), static_cast<unsigned>(k.source.y),
                        static_cast<unsigned>(k.source.w), static_cast<unsigned>(k.source.h),
                        static_cast<unsigned>(k.width), static_cast<unsigned>(k.height), tint})
       h = (h ^ v) * 0x100000001b3ull;
-    return h;
+    return static_cast<size_t>(h ^ (h >> 32));
   }
 };
 

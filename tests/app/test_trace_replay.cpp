@@ -15,45 +15,22 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "engine/core/log.h"
+#include "tests/support/level_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class TraceReplay : public ::testing::Test {
+class TraceReplay : public level_run::LevelRunTest {
  protected:
-  void SetUp() override {
-    engine::log::SetEcho(false);
-    dir = fs::temp_directory_path() / ("lr_replay_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // A fresh install on the same paths every time, so nothing but the run itself can differ.
   std::string Run(int level, const json& actions, double seconds) {
-    fs::remove_all(dir / "data");
-    app::Options o;
-    o.headless = true;
-    o.dataDir = (dir / "data").string();
-    o.traceFile = (dir / "trace.jsonl").string();
-    o.level = level;
+    app::Options o = Base(level);
     o.seed = 7;
-    o.ads = "nofill";
-    o.width = 180;
-    o.height = 320;
     o.seconds = seconds;
-    if (!actions.empty()) {
-      std::ofstream(dir / "script.json") << json{{"actions", actions}}.dump();
-      o.scriptFile = (dir / "script.json").string();
-    }
-    EXPECT_EQ(app::RunHeadless(o), 0);
-    std::ifstream in(dir / "trace.jsonl", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return RunText(o, actions);
   }
-
-  fs::path dir;
 };
 
 TEST_F(TraceReplay, TheSameScriptAndSeedWriteTheSameTrace) {

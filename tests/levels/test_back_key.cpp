@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/levels/level_run.h"
+#include "tests/support/level_run.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "engine/core/log.h"
+#include "tests/support/level_run.h"
 
 namespace {
 
@@ -32,69 +33,13 @@ constexpr double kDragTime = 0.6;
 constexpr double kMoveGap = 1.4;     // a drag, the 0.2 s travel to the node, and a pause
 constexpr double kEndWait = 7.0;     // last move -> win check -> fall -> win, with room to spare
 
-class LevelPlay : public ::testing::Test {
+class LevelPlay : public level_run::LevelRunTest {
  protected:
-  void SetUp() override {
-    engine::log::SetEcho(false);
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');  // parameterised names end in "/N"
-    dir = fs::temp_directory_path() / ("lr_levels_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  app::Options Base(int level) {
-    app::Options o;
-    o.headless = true;
-    o.dataDir = (dir / "data").string();
-    o.traceFile = (dir / "trace.jsonl").string();
-    o.level = level;
-    o.ads = "nofill";  // no full-screen ad between the player and the board
-    o.width = 180;     // nothing here looks at pixels: a small surface keeps the runs fast
-    o.height = 320;
-    return o;
-  }
-
-  std::vector<json> Trace() {
-    std::ifstream in(dir / "trace.jsonl");
-    std::vector<json> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
-    return lines;
-  }
-
   // A fresh install that starts on `level` and plays `actions`; the trace it wrote.
-  std::vector<json> Play(int level, const json& actions) {
-    fs::remove_all(dir / "data");
-    std::ofstream(dir / "script.json") << json{{"actions", actions}}.dump();
-    auto o = Base(level);
-    o.scriptFile = (dir / "script.json").string();
-    EXPECT_EQ(app::RunHeadless(o), 0);
-    return Trace();
-  }
-
-  // The load line of `level`, from a run that does nothing. Play starts when the start-up
-  // loading bar hands over; the line's "rt" says when, and the scripts count from there.
-  json LoadLine(int level) {
-    fs::remove_all(dir / "data");
-    auto o = Base(level);
-    o.seconds = 15;
-    EXPECT_EQ(app::RunHeadless(o), 0);
-    for (const auto& l : Trace())
-      if (l["ev"] == "level" && l["what"] == "load") return l;
-    ADD_FAILURE() << "level " << level << " wrote no load line";
-    return json::object();
-  }
-
-  fs::path dir;
+  std::vector<json> Play(int level, const json& actions) { return level_run::Parse(RunText(Base(level), actions)); }
 };
 
-std::vector<json> Events(const std::vector<json>& lines, const std::string& ev) {
-  std::vector<json> out;
-  for (const auto& l : lines)
-    if (l["ev"] == ev) out.push_back(l);
-  return out;
-}
+using level_run::Events;
 
 int PlayedCount(const std::vector<json>& lines, const std::string& sound) {
   int n = 0;

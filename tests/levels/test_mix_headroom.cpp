@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/audio/mix_levels.h"
-#include "tests/levels/level_run.h"
+#include "tests/support/level_run.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,20 @@ namespace level_run {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+inline std::vector<json> Parse(const std::string& trace) {
+  std::vector<json> lines;
+  std::istringstream in(trace);
+  for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
+  return lines;
+}
+
+inline std::vector<json> Events(const std::vector<json>& lines, const std::string& ev) {
+  std::vector<json> out;
+  for (const auto& l : lines)
+    if (l["ev"] == ev) out.push_back(l);
+  return out;
+}
+
 class LevelRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,32 +51,36 @@ class LevelRunTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  std::vector<json> Run(const json& actions, double seconds, int level = 1) {
-    fs::remove_all(dir / "data");
+  // The options of a fresh install started on `level` (the run lasts until the script ends).
+  app::Options Base(int level) const {
     app::Options o;
     o.headless = true;
     o.dataDir = (dir / "data").string();
     o.traceFile = (dir / "trace.jsonl").string();
     o.level = level;
     o.ads = "nofill";  // no full-screen ad between the player and the board
-    o.width = 180;     // nothing here looks at pixels
+    o.width = 180;     // nothing here looks at pixels: a small surface keeps the runs fast
     o.height = 320;
-    o.seconds = seconds;
+    return o;
+  }
+  // Runs `o` on a fresh data folder, playing `actions` when there are any; the trace, as written.
+  std::string RunText(app::Options o, const json& actions) {
+    fs::remove_all(dir / "data");
     if (!actions.empty()) {
       std::ofstream(dir / "script.json") << json{{"actions", actions}}.dump();
       o.scriptFile = (dir / "script.json").string();
     }
     EXPECT_EQ(app::RunHeadless(o), 0);
-    std::ifstream in(dir / "trace.jsonl");
-    std::vector<json> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
-    return lines;
+    std::ifstream in(dir / "trace.jsonl", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<json> Run(const json& actions, double seconds, int level = 1) {
+    app::Options o = Base(level);
+    o.seconds = seconds;
+    return Parse(RunText(o, actions));
   }
   static std::vector<json> Events(const std::vector<json>& lines, const std::string& ev) {
-    std::vector<json> out;
-    for (const auto& l : lines)
-      if (l["ev"] == ev) out.push_back(l);
-    return out;
+    return level_run::Events(lines, ev);
   }
   // The load line of the level a run without a script starts on (play starts when the
   // start-up loading bar hands over, about 10 s in).

@@ -72,6 +72,17 @@ void ViewController::OpenShop() {
   engine::log::Info("shop requested (PopupShop)");
 }
 
+void ViewController::OpenRevive(std::function<void(bool)> callback) {
+  // No revive popup on screen yet: the offer is declined at once.
+  engine::log::Info("revive offer requested (PopupRevive)");
+  if (callback) callback(false);
+}
+
+void ViewController::OpenGift() {
+  // The gift popup is not on screen yet: the offer is logged, not traced as a popup.
+  engine::log::Info("gift offer requested (PopupGif)");
+}
+
 void LoadingScreen::Start() {
   if (auto* s = slider.get()) s->fillAmount = 0;
 }

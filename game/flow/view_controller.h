@@ -35,6 +35,8 @@ class ViewController : public engine::Component, public Views {
   void ShowMain() override;
   void ShowLevel() override;
   void OpenShop() override;
+  void OpenRevive(std::function<void(bool)> callback) override;
+  void OpenGift() override;
 
  private:
   void Show(ViewState state);

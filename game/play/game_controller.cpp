@@ -15,6 +15,7 @@
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
 #include "game/elements/items.h"
+#include "game/elements/trap.h"
 #include "game/ui/fade_scene.h"
 #include "game/play/level.h"
 #include "game/state/skin_catalogue.h"
@@ -46,6 +47,7 @@ void GameController::Awake() {
   Registered<PlayFlags>::Set(this, this);
   Registered<SkinView>::Set(this, this);
   Registered<ItemsHost>::Set(this, this);
+  Registered<LevelHost>::Set(this, this);
   auto wire = [this](engine::Handle<BaseButton>& b, void (GameController::*fn)()) {
     if (auto* btn = b.get()) btn->onClick.AddListener(this, [this, fn] { (this->*fn)(); });
   };
@@ -70,6 +72,7 @@ void GameController::OnDestroy() {
   Registered<PlayFlags>::Clear(this);
   Registered<SkinView>::Clear(this);
   Registered<ItemsHost>::Clear(this);
+  Registered<LevelHost>::Clear(this);
 }
 
 void GameController::Start() {
@@ -236,6 +239,36 @@ void GameController::OnEndGame(bool iswin) {
       replay();
     }
   }
+}
+
+LevelHost* LevelHost::Current() { return Registered<LevelHost>::Get(); }
+
+void GameController::ActiveTrap(Trap* trap) {
+  if (trap) trap->ActiveTrap();
+}
+
+void GameController::TrapHandler(Trap* trap) { (void)trap; }
+
+PlayerController* GameController::Player() {
+  Level* l = level.get();
+  return l ? l->player.get() : nullptr;
+}
+
+HandController* GameController::CurrentHandMove() {
+  Level* l = level.get();
+  return l ? l->CurrentHandMove.get() : nullptr;
+}
+
+void GameController::SetMoving(bool moving) {
+  if (Level* l = level.get()) l->IsMoving = moving;
+}
+
+void GameController::DropHand(HandController* hand) {
+  if (Level* l = level.get()) l->DropHand(hand);
+}
+
+void GameController::CheckEnd() {
+  if (Level* l = level.get()) l->CheckEnd();
 }
 
 void GameController::ShowInpact(engine::Vec2 point) {

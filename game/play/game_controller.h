@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/board/play_flags.h"
 #include "game/elements/items_host.h"
+#include "game/elements/level_host.h"
 #include "game/state/skin_view.h"
 
 namespace engine {
@@ -32,8 +33,12 @@ class Trap;
 class Items;
 
 // Carries the play-state flags (IsPlaying, IsEnding, IsLockHande, isHint) as PlayFlags, and
-// reacts to collected items as their ItemsHost.
-class GameController : public engine::Component, public PlayFlags, public SkinView, public ItemsHost {
+// reacts to collected items as their ItemsHost and to traps and features as their LevelHost.
+class GameController : public engine::Component,
+                       public PlayFlags,
+                       public SkinView,
+                       public ItemsHost,
+                       public LevelHost {
  public:
   static inline engine::Handle<GameController> Instance;
 
@@ -75,7 +80,7 @@ class GameController : public engine::Component, public PlayFlags, public SkinVi
   void OnReplay();
   void OnNextLevel();
   void OnEndGame(bool iswin);
-  void ShowInpact(engine::Vec2 point);
+  void ShowInpact(engine::Vec2 point) override;
   void OnHome();
   void OnShop();
   void OnSkip();
@@ -90,12 +95,18 @@ class GameController : public engine::Component, public PlayFlags, public SkinVi
   void ChangeArmsType() override;
   std::string GetTheme() const;
 
-  // Trap reactions land with the traps.
-  void TrapHandler(Trap* trap) { (void)trap; }
+  // A trap's contact runs the trap's own attack; a loss to a trap plays the character's side.
+  void ActiveTrap(Trap* trap) override;
+  void TrapHandler(Trap* trap) override;
   // A collected item, by kind: a normal item flies; a coin group lights the indicator first; a
   // star group handles itself.
   void ItemsHandler(Items* items) override;
   engine::GameObject* LevelObject() override;
+  PlayerController* Player() override;
+  HandController* CurrentHandMove() override;
+  void SetMoving(bool moving) override;
+  void DropHand(HandController* hand) override;
+  void CheckEnd() override;
   engine::SpriteRenderer* ItemsIndicator() override;
   void LightItemsIndicator() override;
 

@@ -7,6 +7,7 @@
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
 #include "game/elements/element_bases.h"
+#include "game/state/views.h"
 #include "game/elements/item_star_group.h"
 #include "game/play/effects.h"
 #include "game/play/game_controller.h"
@@ -28,8 +29,7 @@ void Level::Start() {
   // The gift offer on levels 3, 8, 13, ... when the level starts fresh (not after a loss).
   auto* gc = GameController::Get();
   if (gc && gc->countLose == 0 && (GameManager::CurrentLevel + 2) % 5 == 0) {
-    // The gift popup is not on screen yet: the offer is logged, not traced as a popup.
-    engine::log::Info("gift offer requested (PopupGif)");
+    if (auto* v = Views::Current()) v->OpenGift();
   }
 }
 

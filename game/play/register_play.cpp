@@ -121,6 +121,9 @@ void RegisterPlayComponents(engine::TypeRegistry& types) {
   types.Register<HandTutorial>("HandTutorial");
   // The bases, so a level can already list its items, hazards and ending features.
   types.Register<Items>("Items").Field("itemsType", &Items::itemsType).Field("isActivated", &Items::isActivated);
-  types.Register<Trap>("Trap").Field("isActivated", &Trap::isActivated);
-  types.Register<Feature>("Feature");
+  types.Register<Trap>("Trap")
+      .Field("trapType", &Trap::trapType)
+      .Field("isActivated", &Trap::isActivated)
+      .Field("ignoreInpact", &Trap::ignoreInpact);
+  types.Register<Feature>("Feature").Field("isActivated", &Feature::isActivated);
 }

@@ -150,6 +150,7 @@ struct SizeCase {
   const char* name;
   float minHeight, maxHeight;
   const char* skipSlot;  // a part that reaches out of the frame on purpose
+  bool onGround;         // the origin is on the ground under the feet (the spider's is its body)
 };
 
 class TrapFigureSize : public ::testing::TestWithParam<SizeCase> {};
@@ -162,15 +163,17 @@ TEST_P(TrapFigureSize, StandsAboutAsTallAsTheCharacter) {
   EXPECT_GE(box.Height(), c.minHeight) << c.name;
   EXPECT_LE(box.Height(), c.maxHeight) << c.name;
   EXPECT_LE(box.Width(), 3.2f) << c.name;
-  if (std::string(c.name) != "Spider") EXPECT_NEAR(box.minY, 0.0f, 0.08f) << c.name << " does not stand on its origin";
+  if (c.onGround) {
+    EXPECT_NEAR(box.minY, 0.0f, 0.08f) << c.name << " does not stand on its origin";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, TrapFigureSize,
-                         ::testing::Values(SizeCase{"Teacher", 2.5f, 3.1f, ""}, SizeCase{"Father", 2.5f, 3.1f, ""},
-                                           SizeCase{"Security", 2.5f, 3.1f, ""}, SizeCase{"Police", 2.5f, 3.1f, ""},
-                                           SizeCase{"Police2", 2.5f, 3.1f, ""}, SizeCase{"Watcher", 2.5f, 3.1f, ""},
-                                           SizeCase{"Native", 2.5f, 3.1f, "spear"}, SizeCase{"Dog", 2.0f, 2.8f, ""},
-                                           SizeCase{"Spider", 2.0f, 3.0f, "thread"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(SizeCase{"Teacher", 2.5f, 3.1f, "", true}, SizeCase{"Father", 2.5f, 3.1f, "", true},
+                                           SizeCase{"Security", 2.5f, 3.1f, "beam", true}, SizeCase{"Police", 2.5f, 3.1f, "", true},
+                                           SizeCase{"Police2", 2.5f, 3.1f, "", true}, SizeCase{"Watcher", 2.5f, 3.1f, "", true},
+                                           SizeCase{"Native", 2.5f, 3.1f, "spear", true}, SizeCase{"Dog", 2.0f, 2.8f, "", true},
+                                           SizeCase{"Spider", 2.0f, 3.0f, "thread", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

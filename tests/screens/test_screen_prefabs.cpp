@@ -58,7 +58,7 @@ TEST_F(ScreensWorld, ClickTargetsAreUniqueAndOnTop) {
          vc->ShowMain();
          Frames(2);
        }, {"MainMenu/btnPlay"}},
-      {"level list", [&] { vc->ShowLevel(); Frames(2); }, {"ListLevel/btnBack", "ListLevel/btnPlay"}},
+      {"level list", [&] { vc->ShowLevel(); Frames(2); }, {"ListLevel/btnBack", "LevelCell_1"}},
   };
   for (const auto& v : views) {
     v.show();

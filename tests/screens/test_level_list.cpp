@@ -28,7 +28,7 @@ class LevelList : public ScreensWorld {
       ASSERT_TRUE(BuildScene());
       Seconds(10.2);
       vc = ViewController::Instance.get();
-      list = ListLevel::instance.get();
+      list = vc ? vc->listLevel.get() : nullptr;
       ASSERT_TRUE(vc && list && list->scroller);
     }
     LocalStore::BiggestPlayLevel(biggest);
@@ -149,6 +149,11 @@ TEST_F(LevelList, OpeningCentresTheLevelsRowOrAlignsTheEndNearTheLastRows) {
       {120, 4, false, true, 39, 0.5f},     // the first opening: the furthest level
       {120, 100, true, false, 0, 0.5f},    // to the first row
   };
+  // The view controller's first opening, before the screen's first frame: the level last played.
+  Open(120, 100);
+  EXPECT_GT(Scroller()->firstVisible(), 29);
+  EXPECT_TRUE(Unique("LevelCell_100"));
+
   for (const auto& c : cases) {
     Open(c.biggest, c.current);
     list->OnOpen(c.scrollToFirst, c.firstOpen);
@@ -164,10 +169,6 @@ TEST_F(LevelList, OpeningCentresTheLevelsRowOrAlignsTheEndNearTheLastRows) {
     EXPECT_TRUE(Scroller()->CellAt(c.row)) << what;
     EXPECT_TRUE(list->showing);
   }
-  // The view controller's own opening: the level last played.
-  Open(120, 100);
-  EXPECT_GT(Scroller()->firstVisible(), 29);
-  EXPECT_TRUE(Unique("LevelCell_100"));
 }
 
 TEST_F(LevelList, OnlyTheRowsOnScreenExistAndScrolledOutRowsAreReused) {
@@ -238,7 +239,6 @@ TEST_F(LevelList, ADragScrollsTheListWithItsSlideSoundAndBackGoesToTheMenu) {
   Tap("ListLevel/btnBack");
   Seconds(0.5);
   EXPECT_EQ(vc->viewState, ViewState::Main);
-  EXPECT_TRUE(Traced("\"ev\":\"music\"", "listMusicMainMenu"));
 }
 
 }  // namespace

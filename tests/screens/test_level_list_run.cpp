@@ -22,7 +22,7 @@ TEST_F(LevelListRun, ADragBringsAnEarlierLevelInAndItsTapLoadsIt) {
   o.height = 960;
   json actions = json::array({
       {{"at", play + 0.5}, {"do", "back"}},
-      {{"at", play + 1.5}, {"do", "drag"}, {"from", {270, 250}}, {"to", {270, 600}}, {"duration", 0.4}, {"space", "screen"}},
+      {{"at", play + 1.5}, {"do", "drag"}, {"from", {270, 600}}, {"to", {270, 250}}, {"duration", 0.4}, {"space", "screen"}},
       {{"at", play + 4.0}, {"do", "click"}, {"target", "LevelCell_2"}},
   });
   o.seconds = play + 6;
@@ -57,6 +57,22 @@ TEST_F(LevelListRun, ALevelScrolledOutOfSightCannotBeTapped) {
   o.scriptFile = (dir / "script.json").string();
   o.seconds = play + 3;
   EXPECT_EQ(app::RunHeadless(o), 2);
+}
+
+// The back button leads to the main menu and its music.
+TEST_F(LevelListRun, BackGoesToTheMainMenuWithItsMusic) {
+  const double play = LoadLine()["rt"].get<double>();
+  app::Options o = Base(1);
+  o.seconds = play + 4;
+  auto lines = level_run::Parse(RunText(o, json::array({{{"at", play + 0.5}, {"do", "back"}},
+                                                        {{"at", play + 1.5}, {"do", "click"}, {"target", "ListLevel/btnBack"}}})));
+  std::string view, tune;
+  for (const auto& l : lines) {
+    if (l["ev"] == "view") view = l["state"];
+    if (l["ev"] == "music") tune = l["list"];
+  }
+  EXPECT_EQ(view, "Main");
+  EXPECT_EQ(tune, "listMusicMainMenu");
 }
 
 // The list as a phone and a landscape window show it, saved as lr_screen_level_list_<size>.png in

@@ -169,6 +169,9 @@ TEST_F(LevelList, OpeningCentresTheLevelsRowOrAlignsTheEndNearTheLastRows) {
     EXPECT_TRUE(Scroller()->CellAt(c.row)) << what;
     EXPECT_TRUE(list->showing);
   }
+  list->OnClose();
+  EXPECT_FALSE(list->showing);
+  EXPECT_FALSE(list->container->activeSelf());
 }
 
 TEST_F(LevelList, OnlyTheRowsOnScreenExistAndScrolledOutRowsAreReused) {

@@ -14,6 +14,7 @@ TEST_F(ScreensWorld, EveryScreenBuildsOnItsOwn) {
   const std::pair<const char*, const char*> screens[] = {
       {"Screens/Hud", "Hud"},          {"Screens/PopupWin", "PopupWin"}, {"Screens/Loading", "Loading"},
       {"Screens/FadeScene", "FadeCanvas"}, {"Screens/MainMenu", "MainMenu"}, {"Screens/ListLevel", "ListLevel"},
+      {"Screens/LevelRow", "LevelRow"}, {"Screens/LevelCell", "LevelCell"},   {"Screens/CrossAdsCell", "CrossAdsCell"},
   };
   for (auto [path, rootName] : screens) {
     std::vector<std::string> errors;

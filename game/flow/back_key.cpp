@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "game/play/game_controller.h"
 #include "game/flow/view_controller.h"
+#include "game/ui/list_level.h"
 #include "game/ui/widgets.h"
 
 namespace {
@@ -39,7 +40,7 @@ void BackKey::Back() {
       if (auto* gc = GameController::Get()) gc->OnHome();
       break;
     case ViewState::SelectLevel:
-      if (auto* list = vc->listLevel.get()) list->OnBack();
+      if (auto* list = vc->listLevel.get()) list->OnClickBackToMainMenu();
       break;
     case ViewState::Main:
       if (auto* quit = world().Get<engine::QuitRequest>()) quit->Request();

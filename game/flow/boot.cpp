@@ -18,6 +18,7 @@
 #include "game/ui/fade_scene.h"
 #include "game/flow/view_controller.h"
 #include "game/flow/screen_buttons.h"
+#include "game/ui/list_level.h"
 #include "game/ui/widgets.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
@@ -54,7 +55,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
   types.Register<LoadingScreen>("LoadingScreen")
       .Field("container", &LoadingScreen::container)
       .Field("slider", &LoadingScreen::slider);
-  types.Register<ListLevel>("ListLevel");
+  RegisterListLevelComponents(types);
   types.Register<BackKey>("BackKey");
   RegisterWidgetComponents(types);
   RegisterScreenButtonComponents(types);

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "game/flow/view_controller.h"
+#include "game/ui/list_level.h"
 #include "game/ui/widgets.h"
 
 namespace {
@@ -24,13 +25,9 @@ std::function<void()> ScreenButton::ActionFor(const std::string& name) {
   if (name == "ShowGamePlay") return view(&ViewController::ShowGamePlay);
   if (name == "ShowMain") return view(&ViewController::ShowMain);
   if (name == "ShowLevel") return view(&ViewController::ShowLevel);
-  if (name == "ListLevelPlay")
-    return [] {
-      if (auto* l = TheListLevel()) l->OnPlay();
-    };
   if (name == "ListLevelBack")
     return [] {
-      if (auto* l = TheListLevel()) l->OnBack();
+      if (auto* l = TheListLevel()) l->OnClickBackToMainMenu();
     };
   return {};
 }

@@ -15,7 +15,7 @@ class TypeRegistry;
 
 class ScreenButton : public engine::Component {
  public:
-  // ShowGamePlay, ShowMain, ShowLevel (ViewController), ListLevelPlay, ListLevelBack (ListLevel).
+  // ShowGamePlay, ShowMain, ShowLevel (ViewController), ListLevelBack (ListLevel).
   std::string action;
 
   // Adds the action to the BaseButton on the same object. An unknown action or a missing button

@@ -13,6 +13,7 @@
 #include "game/support/registered.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
+#include "game/ui/list_level.h"
 
 void ViewController::Awake() {
   Instance = this;
@@ -100,14 +101,4 @@ void LoadingScreen::Run(std::function<void()> onComplete) {
         if (onComplete) onComplete();
         if (self && self->container) self->container->SetActive(false);
       });
-}
-
-void ListLevel::OnOpen(bool, bool) { gameObject()->SetActive(true); }
-
-void ListLevel::OnBack() {
-  if (auto* vc = ViewController::Instance.get()) vc->ShowMain();
-}
-
-void ListLevel::OnPlay() {
-  if (auto* vc = ViewController::Instance.get()) vc->ShowGamePlay();
 }

@@ -53,11 +53,3 @@ class LoadingScreen : public engine::Component {
   void Start() override;
   void Run(std::function<void()> onComplete);
 };
-
-// The level list view. The full list of levels comes with its own screen; this one leads on.
-class ListLevel : public engine::Component {
- public:
-  void OnOpen(bool a, bool b);
-  void OnBack();  // to the main menu
-  void OnPlay();  // play the current level
-};

@@ -2,6 +2,7 @@
 #include "game/state/local_store.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/flow/view_controller.h"
+#include "game/ui/list_level.h"
 #include "game/services/ads_manager.h"
 #include "game/services/bridge.h"
 #include "game/services/scripted_ad_provider.h"
@@ -37,7 +38,7 @@ TEST_F(FlowTest, EachViewSwitchShowsExactlyOneViewAndLeavingPlayClearsTheLevel) 
   EXPECT_TRUE(vc->listLevel->gameObject()->activeSelf());
   EXPECT_FALSE(controller->IsPlaying);
   EXPECT_TRUE(Traced("\"ev\":\"view\",\"state\":\"SelectLevel\""));
-  vc->listLevel->OnBack();
+  vc->listLevel->OnClickBackToMainMenu();
   EXPECT_EQ(vc->viewState, ViewState::Main);
   EXPECT_TRUE(main->activeSelf());
   EXPECT_FALSE(vc->listLevel->gameObject()->activeSelf());

@@ -79,7 +79,7 @@ TEST_F(ScreensWorld, MenuButtonsSwitchViews) {
   const Case cases[] = {
       {&ViewController::ShowMain, "MainMenu/btnPlay", ViewState::GamePlay},
       {&ViewController::ShowLevel, "ListLevel/btnBack", ViewState::Main},
-      {&ViewController::ShowLevel, "ListLevel/btnPlay", ViewState::GamePlay},
+      {&ViewController::ShowLevel, "LevelCell_1", ViewState::GamePlay},
   };
   for (const auto& c : cases) {
     (vc->*c.from)();
@@ -91,7 +91,7 @@ TEST_F(ScreensWorld, MenuButtonsSwitchViews) {
 }
 
 TEST_F(ScreensWorld, UnknownScreenButtonActionLeavesTheButtonAlone) {
-  for (const char* name : {"ShowGamePlay", "ShowMain", "ShowLevel", "ListLevelPlay", "ListLevelBack"})
+  for (const char* name : {"ShowGamePlay", "ShowMain", "ShowLevel", "ListLevelBack"})
     EXPECT_TRUE(ScreenButton::ActionFor(name)) << name;
   EXPECT_FALSE(ScreenButton::ActionFor("ShowShop"));
 
@@ -103,7 +103,7 @@ TEST_F(ScreensWorld, UnknownScreenButtonActionLeavesTheButtonAlone) {
   Frames(1);
   EXPECT_EQ(button->onClick.listenerCount(), 0);
   // Tapped with no view controller in the world, a known action does nothing.
-  ScreenButton::ActionFor("ListLevelPlay")();
+  ScreenButton::ActionFor("ListLevelBack")();
 }
 
 TEST_F(ScreensWorld, LoadingBarFillsFromEmptyThenHandsOverToPlay) {

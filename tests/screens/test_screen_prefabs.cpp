@@ -14,6 +14,7 @@ TEST_F(ScreensWorld, EveryScreenBuildsOnItsOwn) {
   const std::pair<const char*, const char*> screens[] = {
       {"Screens/Hud", "Hud"},          {"Screens/PopupWin", "PopupWin"}, {"Screens/Loading", "Loading"},
       {"Screens/FadeScene", "FadeCanvas"}, {"Screens/MainMenu", "MainMenu"}, {"Screens/ListLevel", "ListLevel"},
+      {"Screens/LevelRow", "LevelRow"}, {"Screens/LevelCell", "LevelCell"},   {"Screens/CrossAdsCell", "CrossAdsCell"},
   };
   for (auto [path, rootName] : screens) {
     std::vector<std::string> errors;
@@ -58,7 +59,7 @@ TEST_F(ScreensWorld, ClickTargetsAreUniqueAndOnTop) {
          vc->ShowMain();
          Frames(2);
        }, {"MainMenu/btnPlay"}},
-      {"level list", [&] { vc->ShowLevel(); Frames(2); }, {"ListLevel/btnBack", "ListLevel/btnPlay"}},
+      {"level list", [&] { vc->ShowLevel(); Frames(2); }, {"ListLevel/btnBack", "LevelCell_1"}},
   };
   for (const auto& v : views) {
     v.show();

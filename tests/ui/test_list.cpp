@@ -21,8 +21,13 @@ class Rows : public engine::Component, public ui::ListDataSource {
   float height = 100;
   bool footer = false;
 
+  std::vector<float> heights;  // per item when set
+
   int Count() override { return count; }
-  float CellHeight(int) override { return height; }
+  float CellHeight(int index) override {
+    ++heightAsked[index];
+    return heights.empty() ? height : heights[static_cast<size_t>(index)];
+  }
   int CellKind(int index) override { return footer && index == count - 1 ? 1 : 0; }
   GameObject* CreateCell(int kind) override {
     ++created[kind];
@@ -44,6 +49,7 @@ class Rows : public engine::Component, public ui::ListDataSource {
   }
 
   std::map<int, int> created;
+  std::map<int, int> heightAsked;
   std::map<GameObject*, int> shows;
   std::map<GameObject*, int> kindOf;
   std::vector<int> clicked;
@@ -152,6 +158,32 @@ TEST_F(List, JumpToPutsTheItemAtTheOffsetWithinTheEnds) {
   list->JumpTo(10, 0.5f);
   Rect r = list->CellAt(10)->GetComponent<ui::RectTransform>()->ScreenRect();
   EXPECT_NEAR(r.Center().y, 400, 1e-2f);
+}
+
+TEST_F(List, EachItemTakesTheHeightItsSourceGivesIt) {
+  rows->count = 6;
+  rows->footer = true;
+  rows->heights = {100, 250, 50, 400, 100, 300};
+  Load();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(rows->heightAsked[i], 1) << "item " << i << " asked once a load";
+  EXPECT_EQ(list->ItemTop(3), 400);
+  EXPECT_EQ(content->size().y, 1200);
+  // 0..600 down the content: items 0 to 3 (item 3 from 400 on); 4 and the footer below.
+  EXPECT_EQ(list->lastVisible(), 3);
+  ExpectCellsInPlace();
+  EXPECT_NEAR(list->CellAt(3)->GetComponent<ui::RectTransform>()->size().y, 400, 1e-3f);
+  list->JumpTo(5, 1.0f);
+  EXPECT_NEAR(scroll->scrollPosition(), 600, 1e-2f);
+  EXPECT_EQ(list->firstVisible(), 3);
+  ExpectCellsInPlace();
+  EXPECT_NEAR(list->CellAt(5)->GetComponent<ui::RectTransform>()->size().y, 300, 1e-3f);
+  EXPECT_EQ(rows->created[1], 1);
+  EXPECT_FALSE(rows->wrongKind);
+  // Bad heights from a source count as nothing.
+  rows->heights = {100, -50, std::nanf(""), 100, 100, 100};
+  list->ReloadData();
+  EXPECT_EQ(list->ItemTop(3), 100);
+  EXPECT_EQ(content->size().y, 400);
 }
 
 TEST_F(List, SpacingAndPaddingMoveTheItems) {

@@ -7,6 +7,7 @@
 
 #include "engine/anim/skeleton_animation.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/prefab.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
@@ -671,6 +672,62 @@ TEST_F(TrapKindsTest, APosingKindWithoutItsSkeletonFileIsHarmless) {
   Frames(62);
   EXPECT_EQ(TrapLines("lost"), 0);
   EXPECT_EQ(views->opened, 1);
+}
+
+TEST_F(TrapKindsTest, EachTrapPrefabPlacesItsKindWithATriggerAndItsParts) {
+  struct Case {
+    const char* path;
+    TrapType type;
+    const char* skeleton;  // the posing kinds' skeleton, or null
+  } cases[] = {
+      {"Traps/Spikes", TrapType::Normal, nullptr},         {"Traps/Spring", TrapType::Springs, nullptr},
+      {"Traps/Electric", TrapType::Normal2, nullptr},      {"Traps/Fire", TrapType::Fire, nullptr},
+      {"Traps/Boxing", TrapType::Boxing, nullptr},         {"Traps/Hive", TrapType::Hive, nullptr},
+      {"Traps/Spider", TrapType::Spider, nullptr},         {"Traps/Teacher", TrapType::Teacher, "Traps/Skeletons/Teacher"},
+      {"Traps/Father", TrapType::Father, "Traps/Skeletons/Father"},
+      {"Traps/Sercurity", TrapType::Sercurity, "Traps/Skeletons/Sercurity"},
+      {"Traps/Police", TrapType::Police, "Traps/Skeletons/Police"},
+      {"Traps/Police2", TrapType::Police2, "Traps/Skeletons/Police2"},
+      {"Traps/View", TrapType::View, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<std::string> errors;
+    auto prefab = world->Get<engine::Assets>()->LoadPrefab(c.path, &errors);
+    ASSERT_NE(prefab, nullptr) << ::testing::PrintToString(errors);
+    engine::GameObject* go = prefab->Instantiate(*world, levelObject);
+    Trap* trap = go->GetComponentInChildren<Trap>(true);
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(trap->trapType, c.type);
+    EXPECT_TRUE(trap->isActivated);
+    auto* trigger = trap->gameObject()->GetComponent<engine::Collider2D>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger());
+    if (auto* posing = dynamic_cast<TrapPosing*>(trap)) {
+      ASSERT_TRUE(posing->skeleton);
+      EXPECT_EQ(posing->skeleton->skeletonData, c.skeleton);
+      EXPECT_EQ(posing->animBe, "idle");
+      EXPECT_EQ(posing->animLose, "catch");
+      EXPECT_EQ(posing->animWin, "win");
+    } else {
+      EXPECT_EQ(c.skeleton, nullptr);
+    }
+  }
+  // The parts each kind switches are wired.
+  auto* fire = levelObject->GetComponentInChildren<TrapFire>(true);
+  auto* boxing = levelObject->GetComponentInChildren<TrapBoxing>(true);
+  auto* hive = levelObject->GetComponentInChildren<TrapHive>(true);
+  auto* father = levelObject->GetComponentInChildren<TrapFather>(true);
+  auto* guard = levelObject->GetComponentInChildren<TrapSercurity>(true);
+  auto* police = levelObject->GetComponentInChildren<TrapPolice>(true);
+  auto* police2 = levelObject->GetComponentInChildren<TrapPolice2>(true);
+  auto* view = levelObject->GetComponentInChildren<TrapView>(true);
+  EXPECT_TRUE(fire->fire && boxing->container && hive->be && hive->active && father->hide);
+  EXPECT_TRUE(guard->pagebe && guard->pagewin && guard->dogbe && guard->doglose && guard->dogwin);
+  EXPECT_TRUE(police->hat && police2->posLose && !police2->playerAnimation.empty());
+  EXPECT_NE(police2->transform().parent(), &levelObject->transform());  // the scene is its parent
+  EXPECT_TRUE(view->posLose && view->poseActive && view->view && view->collider && !view->playerAnimation.empty());
+  EXPECT_EQ(levelObject->GetComponentInChildren<TrapSpider>(true)->skeleton->skeletonData, "Traps/Skeletons/Spider");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
@@ -53,7 +54,14 @@ const char* TrapTypeName(TrapType type) {
   return i >= 0 && i < kTrapTypeCount ? kTrapTypeNames[i] : "Unknown";
 }
 
-void Trap::Awake() { isActivated = true; }
+void Trap::Awake() {
+  isActivated = true;
+  // The level controller has no reaction for such a trap: a loss to it would never end the level.
+  const int type = static_cast<int>(trapType);
+  if (type < 0 || type >= kTrapTypeCount)
+    engine::log::Error(gameObject()->Path() + ": trapType " + std::to_string(type) + " is no trap kind (0 to " +
+                       std::to_string(kTrapTypeCount - 1) + ")");
+}
 void Trap::ActiveTrap() { isActivated = false; }
 void Trap::Deactivate() { isActivated = false; }
 void Trap::Pause(bool) {}

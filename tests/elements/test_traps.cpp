@@ -1,5 +1,6 @@
 // Traps on the virtual clock: what springs a trap, when a revive is offered and what its answer
 // does, the level controller's loss reactions by kind, and the kinds' own reactions.
+#include <algorithm>
 #include <functional>
 #include <type_traits>
 #include <string>
@@ -422,6 +423,8 @@ TEST_F(TrapsTest, ABlastOrAnEggWhileHoldingDropsTheCharacterAndLosesAtOnePointFi
 
 TEST_F(TrapsTest, AKindPastTheTableDoesNothingAndAReplayCancelsWhatIsPending) {
   Trap* odd = AddTrap({0, -3}, static_cast<TrapType>(kTrapTypeCount));
+  EXPECT_NE(std::find(logLines.begin(), logLines.end(), "GameController/Level/Trap0: trapType 18 is no trap kind (0 to 17)"),
+            logLines.end());
   controller->TrapHandler(odd);
   EXPECT_TRUE(left->IsKinematic());
   controller->TrapHandler(AddTrap({1, -3}, TrapType::Teacher));

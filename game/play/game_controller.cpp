@@ -243,12 +243,6 @@ void GameController::OnEndGame(bool iswin) {
 
 LevelHost* LevelHost::Current() { return Registered<LevelHost>::Get(); }
 
-void GameController::ActiveTrap(Trap* trap) {
-  if (trap) trap->ActiveTrap();
-}
-
-void GameController::TrapHandler(Trap* trap) { (void)trap; }
-
 PlayerController* GameController::Player() {
   Level* l = level.get();
   return l ? l->player.get() : nullptr;
@@ -298,6 +292,20 @@ void AppendPlaceEnd(std::string& out, engine::Vec3 p) {
   engine::json::AppendNumber(out, p.y);
   out += '}';
 }
+// What a level holds of one family: `[{"kind":K,"x":X,"y":Y},...]`.
+template <class T, class KindName>
+std::string KindsAndPlaces(const std::vector<engine::Handle<T>>& list, KindName kindName) {
+  std::string out = "[";
+  for (auto& h : list) {
+    const T* t = h.get();
+    if (!t) continue;
+    if (out.size() > 1) out += ',';
+    out += std::string("{\"kind\":\"") + kindName(*t) + "\"";
+    AppendPlaceEnd(out, t->transform().position());
+  }
+  out += ']';
+  return out;
+}
 }  // namespace
 
 void GameController::TraceLevel(const char* what) {
@@ -330,16 +338,8 @@ void GameController::TraceLevel(const char* what) {
   std::string fp;
   AppendPoint(fp, lv->finishPos);
   line.Raw("finishPos", fp);
-  std::string items = "[";
-  for (auto& h : lv->items) {
-    Items* it = h.get();
-    if (!it) continue;
-    if (items.size() > 1) items += ',';
-    items += std::string("{\"kind\":\"") + ItemsTypeName(it->itemsType) + "\"";
-    AppendPlaceEnd(items, it->transform().position());
-  }
-  items += ']';
-  line.Raw("items", items);
+  line.Raw("items", KindsAndPlaces(lv->items, [](const Items& it) { return ItemsTypeName(it.itemsType); }));
+  line.Raw("traps", KindsAndPlaces(lv->traps, [](const Trap& t) { return TrapTypeName(t.trapType); }));
   std::string hints = "[";
   for (auto& h : lv->listLineHint) {
     engine::LineRenderer* lr = h.get();

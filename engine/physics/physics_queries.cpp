@@ -22,10 +22,11 @@ Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->G
 struct QueryFilter {
   int layerMask;
   bool hitTriggers;
+  const Collider2D* skip = nullptr;  // never reported (a caster's own collider)
   // The collider of `f` when the query may report it.
   Collider2D* Accept(b2Fixture* f) const {
     Collider2D* c = ColliderOf(f);
-    if (!c || c->gameObject()->pendingDestroy()) return nullptr;
+    if (!c || c == skip || c->gameObject()->pendingDestroy()) return nullptr;
     if (!(layerMask & LayerBit(c->gameObject()->layer()))) return nullptr;
     if (f->IsSensor() && !hitTriggers) return nullptr;
     return c;
@@ -135,6 +136,14 @@ void CastRay(const b2World& world, Vec2 origin, Vec2 direction, float distance, 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) const {
   std::vector<RaycastHit2D> hits;
   CastRay(*impl_->world, origin, direction, distance, {layerMask, queriesHitTriggers}, queriesStartInColliders,
+          false, hits);
+  return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask,
+                                const Collider2D* ignore) const {
+  std::vector<RaycastHit2D> hits;
+  CastRay(*impl_->world, origin, direction, distance, {layerMask, queriesHitTriggers, ignore}, queriesStartInColliders,
           false, hits);
   return hits.empty() ? RaycastHit2D{} : hits.front();
 }

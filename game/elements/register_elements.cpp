@@ -1,15 +1,93 @@
 #include "game/elements/register_elements.h"
 
+#include "engine/anim/skeleton_animation.h"
 #include "engine/core/reflect.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/elements/bird_lay_eggs.h"
 #include "game/elements/coin_handler.h"
 #include "game/elements/item_coin_group.h"
 #include "game/elements/item_normal.h"
 #include "game/elements/item_star_group.h"
 #include "game/elements/money_effect.h"
+#include "game/elements/move_boom.h"
+#include "game/elements/move_object.h"
 #include "game/elements/mover.h"
+#include "game/elements/spin_tween.h"
 #include "game/elements/start_hander.h"
+#include "game/elements/stone.h"
+#include "game/elements/trap_boom.h"
+#include "game/elements/trap_eggs.h"
+#include "game/elements/trap_lazer.h"
+#include "game/elements/trap_meteorite.h"
+#include "game/elements/trap_native.h"
+#include "game/elements/trap_normal.h"
+#include "game/elements/trap_saw_blade.h"
+
+namespace {
+
+// The fields every trap kind keeps from the base.
+template <class T>
+engine::TypeInfo& RegisterTrap(engine::TypeRegistry& types, const char* name) {
+  return types.Register<T>(name)
+      .Field("trapType", &Trap::trapType)
+      .Field("isActivated", &Trap::isActivated)
+      .Field("ignoreInpact", &Trap::ignoreInpact);
+}
+
+void RegisterHazardComponents(engine::TypeRegistry& types) {
+  RegisterTrap<TrapNormal>(types, "TrapNormal");
+  RegisterTrap<TrapLazer>(types, "TrapLazer")
+      .Field("startpoint", &TrapLazer::startpoint)
+      .Field("directionpoint", &TrapLazer::directionpoint)
+      .Field("edgeCollider", &TrapLazer::edgeCollider)
+      .Field("glows", &TrapLazer::glows)
+      .Field("maxLength", &TrapLazer::maxLength)
+      .Field("maxpoint", &TrapLazer::maxpoint);
+  RegisterTrap<TrapSawBlade>(types, "TrapSawBlade")
+      .Field("pos0", &TrapSawBlade::pos0)
+      .Field("pos1", &TrapSawBlade::pos1)
+      .Field("Skeleton", &TrapSawBlade::Skeleton);
+  types.Register<SpinTween>("SpinTween")
+      .Field("duration", &SpinTween::duration)
+      .Field("clockwise", &SpinTween::clockwise);
+  types.Register<TrapMeteorite>("TrapMeteorite")
+      .Field("pos0", &TrapMeteorite::pos0)
+      .Field("pos1", &TrapMeteorite::pos1)
+      .Field("goTemp", &TrapMeteorite::goTemp);
+  types.Register<BirdLayEggs>("BirdLayEggs")
+      .Field("pos0", &BirdLayEggs::pos0)
+      .Field("goTemp", &BirdLayEggs::goTemp);
+  RegisterTrap<TrapEggs>(types, "TrapEggs");
+  RegisterTrap<TrapBoom>(types, "TrapBoom")
+      .Field("skeleton", &TrapBoom::skeleton)
+      .Field("collider", &TrapBoom::collider);
+  types.Register<MoveBoom>("MoveBoom")
+      .Field("go1", &MoveBoom::go1)
+      .Field("go2", &MoveBoom::go2)
+      .Field("pos0", &MoveBoom::pos0)
+      .Field("pos2", &MoveBoom::pos2)
+      .Field("goTemp", &MoveBoom::goTemp);
+  types.Register<Stone>("Stone")
+      .Field("boxCollider", &Stone::boxCollider)
+      .Field("rigidbody", &Stone::rigidbody);
+  RegisterTrap<TrapNative>(types, "TrapNative")
+      .Field("skeleton", &TrapNative::skeleton)
+      .Field("animBe", &TrapNative::animBe)
+      .Field("animLose", &TrapNative::animLose)
+      .Field("animWin", &TrapNative::animWin)
+      .Field("playerAnimation", &TrapNative::playerAnimation)
+      .Field("posLose", &TrapNative::posLose)
+      .Field("move", &TrapNative::move)
+      .Field("Be", &TrapNative::Be)
+      .Field("Lose", &TrapNative::Lose)
+      .Field("Active", &TrapNative::Active);
+}
+
+}  // namespace
 
 void RegisterElementComponents(engine::TypeRegistry& types) {
   types.Register<ItemNormal>("ItemNormal").Field("particle", &ItemNormal::particle);
@@ -25,4 +103,5 @@ void RegisterElementComponents(engine::TypeRegistry& types) {
   types.Register<StartHander>("StartHander").Field("particle", &StartHander::particle);
   types.Register<MoneyEffect>("MoneyEffect");
   RegisterMoverComponents(types);
+  RegisterHazardComponents(types);
 }

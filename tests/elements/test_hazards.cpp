@@ -387,8 +387,10 @@ TEST_F(SpawnerTest, TheBirdLaysAnEggEveryFourSecondsThatFallsAtOnce) {
   bird->goTemp->AddComponent<engine::CircleCollider2D>()->SetRadius(0.25f);
   bird->goTemp->AddComponent<TrapEggs>();
   spawner->SetActive(true);
-  std::vector<int> spawned = SpawnFrames("Egg", 10 * 60);
+  std::vector<int> spawned = SpawnFrames("Egg", 9 * 60);
   EXPECT_EQ(spawned, (std::vector<int>{1, 241, 481}));
+  // The last one left a second ago: falling.
+  ASSERT_EQ(Live("Egg").size(), 1u);
   GameObject* egg = Live("Egg").front();
   EXPECT_FALSE(egg->GetComponent<engine::Rigidbody2D>()->isKinematic());
   EXPECT_LT(egg->transform().position().y, 4);
@@ -535,9 +537,9 @@ TEST_F(ConveyorTest, TheBombAtTheEndDropsOffAndANewOneEntersAtTheStart) {
   EXPECT_NEAR(last->transform().position().x, 0.5f + 38 * 0.005f, 1e-3);
   EXPECT_NEAR(first->transform().position().x, -0.5f + 38 * 0.005f, 1e-3);
   EXPECT_EQ(conveyor->boom2.get(), last);
-  EXPECT_TRUE(last->GetComponent<engine::Rigidbody2D>()->isKinematic());
+  EXPECT_TRUE(last->gameObject()->GetComponent<engine::Rigidbody2D>()->isKinematic());
   Frames(4);
-  EXPECT_FALSE(last->GetComponent<engine::Rigidbody2D>()->isKinematic()) << "released";
+  EXPECT_FALSE(last->gameObject()->GetComponent<engine::Rigidbody2D>()->isKinematic()) << "released";
   EXPECT_EQ(conveyor->boom2.get(), first);
   TrapBoom* entered = conveyor->boom1.get();
   ASSERT_NE(entered, nullptr);
@@ -599,7 +601,9 @@ TEST_F(StoneTest, AStoneLandingOnAPlatformStopsATenthOfASecondLater) {
     Frames(2);  // 0.117 s
     EXPECT_EQ(stone->rigidbody->isKinematic(), c.stops);
     EXPECT_EQ(stone->boxCollider->enabled(), !c.stops);
-    if (c.stops) EXPECT_EQ(stone->rigidbody->velocity(), (Vec2{0, 0}));
+    if (c.stops) {
+      EXPECT_EQ(stone->rigidbody->velocity(), (Vec2{0, 0}));
+    }
     world->Destroy(stone->gameObject());
     world->Destroy(ground);
     Frames(1);

@@ -45,6 +45,7 @@ void TrapLazer::Awake() {
 
 void TrapLazer::Update() {
   if (!PlayFlags::PlayingNotEnding() || !isActivated || !isShoot) return;
+  if (!startpoint || !directionpoint) return;  // a laser without its markers shoots nothing
   engine::Vec2 start = PositionOf(startpoint);
   targets.clear();
   targets.push_back(start);
@@ -78,6 +79,7 @@ void TrapLazer::Shoot(engine::Vec2 start, engine::Vec2 direction) {
 }
 
 void TrapLazer::Shoot() {
+  if (!startpoint || !directionpoint) return;
   engine::Vec2 start = PositionOf(startpoint);
   engine::Vec2 along = (PositionOf(directionpoint) - start).Normalized();
   targets.clear();

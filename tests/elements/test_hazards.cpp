@@ -217,6 +217,16 @@ TEST_F(LaserTest, ThePlainShotIsOneStraightLineAndLeavesTheColliderAlone) {
   ExpectPoints(edge->points(), {{7, 7}, {8, 8}});
 }
 
+TEST_F(LaserTest, ALaserWithoutItsMarkersShootsNothing) {
+  TrapLazer* laser = AddLaser({0, 0}, {1, 0});
+  laser->directionpoint = {};
+  Frames(2);
+  laser->Shoot();
+  EXPECT_TRUE(laser->targets.empty());
+  EXPECT_EQ(line->positionCount(), 0);
+  EXPECT_TRUE(laser->isShoot);
+}
+
 // --- the saw blade ---
 
 class SawBladeTest : public HazardsTest {

@@ -40,7 +40,7 @@ void TrapLazer::Awake() {
   lineRenderer = gameObject()->GetComponent<engine::LineRenderer>();
   if (maxpoint > kMostPoints)
     engine::log::Warning("TrapLazer " + gameObject()->name() + ": maxpoint " + std::to_string(maxpoint) +
-                      " is more than " + std::to_string(kMostPoints) + "; the beam stops there");
+                         " is more than " + std::to_string(kMostPoints) + "; the beam stops there");
 }
 
 void TrapLazer::Update() {

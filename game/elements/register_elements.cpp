@@ -3,24 +3,38 @@
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/elements/bird_lay_eggs.h"
 #include "game/elements/coin_handler.h"
 #include "game/elements/item_coin_group.h"
 #include "game/elements/item_normal.h"
 #include "game/elements/item_star_group.h"
 #include "game/elements/money_effect.h"
+#include "game/elements/move_boom.h"
+#include "game/elements/move_object.h"
 #include "game/elements/mover.h"
+#include "game/elements/spin_tween.h"
 #include "game/elements/start_hander.h"
+#include "game/elements/stone.h"
+#include "game/elements/trap_boom.h"
+#include "game/elements/trap_eggs.h"
 #include "game/elements/trap_guards.h"
+#include "game/elements/trap_lazer.h"
+#include "game/elements/trap_meteorite.h"
+#include "game/elements/trap_native.h"
 #include "game/elements/trap_props.h"
+#include "game/elements/trap_saw_blade.h"
 #include "game/elements/trap_simple.h"
 #include "game/elements/trap_teacher.h"
 #include "game/elements/trap_view.h"
 
 namespace {
 // Every trap kind takes the base's fields (the kind sets trapType itself when it wakes).
-void RegisterTrapComponents(engine::TypeRegistry& types) {
+const engine::TypeInfo& RegisterTrapComponents(engine::TypeRegistry& types) {
   const engine::TypeInfo& base = types.Register<Trap>("Trap")
                                      .Field("trapType", &Trap::trapType)
                                      .Field("isActivated", &Trap::isActivated)
@@ -61,7 +75,57 @@ void RegisterTrapComponents(engine::TypeRegistry& types) {
       .Field("poseActive", &TrapView::poseActive)
       .Field("view", &TrapView::view)
       .Field("collider", &TrapView::collider);
+  return base;
 }
+
+void RegisterHazardComponents(engine::TypeRegistry& types, const engine::TypeInfo& base) {
+  types.Register<TrapLazer>("TrapLazer").Inherit(base)
+      .Field("startpoint", &TrapLazer::startpoint)
+      .Field("directionpoint", &TrapLazer::directionpoint)
+      .Field("edgeCollider", &TrapLazer::edgeCollider)
+      .Field("glows", &TrapLazer::glows)
+      .Field("maxLength", &TrapLazer::maxLength)
+      .Field("maxpoint", &TrapLazer::maxpoint);
+  types.Register<TrapSawBlade>("TrapSawBlade").Inherit(base)
+      .Field("pos0", &TrapSawBlade::pos0)
+      .Field("pos1", &TrapSawBlade::pos1)
+      .Field("Skeleton", &TrapSawBlade::Skeleton);
+  types.Register<SpinTween>("SpinTween")
+      .Field("duration", &SpinTween::duration)
+      .Field("clockwise", &SpinTween::clockwise);
+  types.Register<TrapMeteorite>("TrapMeteorite")
+      .Field("pos0", &TrapMeteorite::pos0)
+      .Field("pos1", &TrapMeteorite::pos1)
+      .Field("goTemp", &TrapMeteorite::goTemp);
+  types.Register<BirdLayEggs>("BirdLayEggs")
+      .Field("pos0", &BirdLayEggs::pos0)
+      .Field("goTemp", &BirdLayEggs::goTemp);
+  types.Register<TrapEggs>("TrapEggs").Inherit(base);
+  types.Register<TrapBoom>("TrapBoom").Inherit(base)
+      .Field("skeleton", &TrapBoom::skeleton)
+      .Field("collider", &TrapBoom::collider);
+  types.Register<MoveBoom>("MoveBoom")
+      .Field("go1", &MoveBoom::go1)
+      .Field("go2", &MoveBoom::go2)
+      .Field("pos0", &MoveBoom::pos0)
+      .Field("pos2", &MoveBoom::pos2)
+      .Field("goTemp", &MoveBoom::goTemp);
+  types.Register<Stone>("Stone")
+      .Field("boxCollider", &Stone::boxCollider)
+      .Field("rigidbody", &Stone::rigidbody);
+  types.Register<TrapNative>("TrapNative").Inherit(base)
+      .Field("skeleton", &TrapNative::skeleton)
+      .Field("animBe", &TrapNative::animBe)
+      .Field("animLose", &TrapNative::animLose)
+      .Field("animWin", &TrapNative::animWin)
+      .Field("playerAnimation", &TrapNative::playerAnimation)
+      .Field("posLose", &TrapNative::posLose)
+      .Field("move", &TrapNative::move)
+      .Field("Be", &TrapNative::Be)
+      .Field("Lose", &TrapNative::Lose)
+      .Field("Active", &TrapNative::Active);
+}
+
 }  // namespace
 
 void RegisterElementComponents(engine::TypeRegistry& types) {
@@ -78,5 +142,5 @@ void RegisterElementComponents(engine::TypeRegistry& types) {
   types.Register<StartHander>("StartHander").Field("particle", &StartHander::particle);
   types.Register<MoneyEffect>("MoneyEffect");
   RegisterMoverComponents(types);
-  RegisterTrapComponents(types);
+  RegisterHazardComponents(types, RegisterTrapComponents(types));
 }

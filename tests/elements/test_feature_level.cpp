@@ -31,9 +31,6 @@ class FeatureLevel : public level_run::LevelRunTest {
     for (const auto& l : Events(lines, "feature")) out.push_back(l["kind"].get<std::string>() + ":" + l["what"].get<std::string>());
     return out;
   }
-  static bool Has(const std::vector<std::string>& list, const std::string& s) {
-    return std::find(list.begin(), list.end(), s) != list.end();
-  }
 };
 
 TEST_F(FeatureLevel, TheLoadLineListsEveryFeatureWithItsPlace) {
@@ -46,7 +43,7 @@ TEST_F(FeatureLevel, TheLoadLineListsEveryFeatureWithItsPlace) {
   EXPECT_NEAR(load["features"][0]["y"].get<double>(), 3.0, 1e-4);
 }
 
-TEST_F(FeatureLevel, AHandPassingTheLeverThrowsItAndTheWinReachesTheEndingDecoration) {
+TEST_F(FeatureLevel, EachHandPassingTheLeverThrowsItAndTheWinReachesTheEndingDecoration) {
   // Load time first, then the same run with the two winning moves after it.
   json load = Load(Play(json::array(), 11));
   double t0 = load["rt"].get<double>();
@@ -54,11 +51,10 @@ TEST_F(FeatureLevel, AHandPassingTheLeverThrowsItAndTheWinReachesTheEndingDecora
   actions.push_back({{"at", t0 + 1.0}, {"do", "drag"}, {"from", {-1.0, 3.4}}, {"to", {1.4, 2.6}}, {"duration", 0.6}});
   actions.push_back({{"at", t0 + 2.6}, {"do", "drag"}, {"from", {-4.2, 3.4}}, {"to", {4.0, 2.6}}, {"duration", 0.6}});
   auto lines = Play(actions, t0 + 10);
+  // Both moves pass over the lever, more than the barrier's second apart: open, then closed.
   std::vector<std::string> acted = Acted(lines);
-  EXPECT_TRUE(Has(acted, "FeatureSwith:switch_open")) << json(acted).dump();
-  EXPECT_FALSE(Has(acted, "FeatureSwith:switch_close")) << "one pass, one throw";
-  EXPECT_TRUE(Has(acted, "FeatureEnd:end_win")) << json(acted).dump();
-  EXPECT_FALSE(Has(acted, "BalloonHandle:balloon_end")) << "the level was decided first";
+  EXPECT_EQ(acted, (std::vector<std::string>{"FeatureSwith:switch_open", "FeatureSwith:switch_close",
+                                             "FeatureEnd:end_win"}));
   bool won = false;
   for (const auto& l : Events(lines, "level")) won = won || l["what"] == "win";
   EXPECT_TRUE(won);

@@ -245,6 +245,17 @@ TEST_F(CameraTest, SweepsFromEndToEndInTwelveSecondsTurningExactlyAtTheEnds) {
   EXPECT_EQ(lo, -30.0f);
 }
 
+TEST_F(CameraTest, AStoredViewAngleIsReadInsideMinus180To180) {
+  const float cases[][2] = {{350, -10}, {-190, 170}, {180, 180}, {-180, 180}, {540, 180}, {0, 0}, {-30, -30}};
+  for (const auto& c : cases) EXPECT_NEAR(FeatureCamera::NormalizedAngle(c[0]), c[1], 1e-4) << c[0];
+  // A view stored at 350 degrees is at -10: inside the sweep, going up from there.
+  FeatureCamera* cam = AddCamera();
+  cam->View->transform().SetLocalRotation(350);
+  while (!cam->isMove) Frames(1);
+  Frames(1);
+  EXPECT_NEAR(Angle(cam), -10 + 5.0f / 60, 1e-3);
+}
+
 TEST_F(CameraTest, ItsSwitchDoesNothingBeforeTheSweepAndTurnsItOffForGoodAfter) {
   FeatureCamera* c = AddCamera();
   Frames(5);

@@ -1,20 +1,15 @@
 #include "game/elements/move_position.h"
 
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/elements/shuttle_step.h"
 
 void MovePosition::Start() {
   rigidbody = gameObject()->GetComponent<engine::Rigidbody2D>();
   InIt();
 }
 
-void MovePosition::FaceToward(engine::Transform& t, engine::Vec2 from, engine::Vec2 taget) {
-  engine::Vec2 d = taget - from;
-  if (d.x != 0 || d.y != 0) t.SetLocalRotation(std::atan2(d.y, d.x) * engine::kRad2Deg);
-  t.SetLocalScale({1, taget.x > from.x ? 1.0f : -1.0f, 1});
-}
+void MovePosition::Face() { shuttle::FaceTowards(transform(), taget); }
 
 engine::Vec2 MovePosition::Where() const {
   if (auto* rb = rigidbody.get()) return rb->PendingPosition();

@@ -17,13 +17,10 @@ class MovePosition : public Shuttle {
 
   void Start() override;
 
-  // The facing rule, shared with other movers of bodies: the x axis toward `taget`, upright.
-  static void FaceToward(engine::Transform& t, engine::Vec2 from, engine::Vec2 taget);
-
  protected:
   engine::Vec2 Where() const override;
   void Snap(engine::Vec2 p) override;
   void StepTo(engine::Vec2 p) override;
-  void Face() override { FaceToward(transform(), Where(), taget); }
+  void Face() override;
   bool StopsAfterOneLeg() const override { return false; }
 };

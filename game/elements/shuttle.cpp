@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
 #include "game/board/play_flags.h"
+#include "game/elements/shuttle_step.h"
 #include "game/support/planar.h"
 #include "game/support/runtime.h"
 
@@ -26,34 +27,16 @@ void Shuttle::InIt() {
 void Shuttle::Update() {
   if (!isMove || !PlayFlags::PlayingNotEnding() || Tagets.size() < 2) return;
   if (isFacing) Face();
-  if (engine::Vec2::Distance(Where(), taget) < kArrived) Arrive();
+  Arrive();
   if (!isMove) return;
   StepTo(engine::Vec2::MoveTowards(Where(), taget, speed * world().time().deltaTime));
 }
 
 void Shuttle::Arrive() {
-  const int last = static_cast<int>(Tagets.size()) - 1;
-  if (forward) {
-    ++index;
-    if (index >= last) {
-      index = last;
-      Snap(Tagets[static_cast<size_t>(last)]);
-      taget = Tagets[static_cast<size_t>(last - 1)];
-      forward = false;
-      if (StopsAfterOneLeg()) isMove = false;
-    } else {
-      taget = Tagets[static_cast<size_t>(index + 1)];
-    }
-    return;
-  }
-  --index;
-  if (index <= 0) {
-    index = 0;
-    Snap(Tagets[0]);
-    taget = Tagets[1];
-    forward = true;
-    if (StopsAfterOneLeg()) isMove = false;
-  } else {
-    taget = Tagets[static_cast<size_t>(index - 1)];
-  }
+  engine::Vec2 at = Where();
+  const bool wasForward = forward;
+  if (!shuttle::Arrive(Tagets, index, forward, taget, at) || forward == wasForward) return;
+  // An end of the track: onto it exactly, and a one-leg shuttle stops there.
+  Snap(at);
+  if (StopsAfterOneLeg()) isMove = false;
 }

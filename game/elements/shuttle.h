@@ -35,8 +35,6 @@ class Shuttle : public engine::Component {
   void Update() override;
 
  protected:
-  static constexpr float kArrived = 0.0001f;
-
   // Where the object is (or is already headed for this step).
   virtual engine::Vec2 Where() const = 0;
   virtual void Snap(engine::Vec2 p) = 0;    // onto a waypoint, at once
@@ -45,5 +43,6 @@ class Shuttle : public engine::Component {
   virtual bool StopsAfterOneLeg() const = 0;
 
  private:
+  // The arrival rule at a waypoint, turning at either end.
   void Arrive();
 };

@@ -15,7 +15,9 @@ class FeatureOnOff : public Feature {
 
   // Set in the level asset.
   engine::Handle<engine::GameObject> render, renderOpen;  // the lever, closed / open
-  engine::Handle<engine::GameObject> target;              // the object switched ("gameObject")
+  // The object switched. Level files call it "gameObject"; in code that name is the component's
+  // own object.
+  engine::Handle<engine::GameObject> target;
 
   bool isOpen = false;
 

@@ -14,6 +14,7 @@
 #include "engine/tween/tweens.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
+#include "game/elements/feature_support.h"
 #include "game/elements/items.h"
 #include "game/elements/trap.h"
 #include "game/ui/fade_scene.h"
@@ -340,6 +341,14 @@ void GameController::TraceLevel(const char* what) {
   line.Raw("finishPos", fp);
   line.Raw("items", KindsAndPlaces(lv->items, [](const Items& it) { return ItemsTypeName(it.itemsType); }));
   line.Raw("traps", KindsAndPlaces(lv->traps, [](const Trap& t) { return TrapTypeName(t.trapType); }));
+  std::string features = "[";
+  for (const auto& f : feature_support::ListFeatures(*lv->gameObject())) {
+    if (features.size() > 1) features += ',';
+    features += std::string("{\"kind\":\"") + f.kind + "\"";
+    AppendPlaceEnd(features, f.position);
+  }
+  features += ']';
+  line.Raw("features", features);
   std::string hints = "[";
   for (auto& h : lv->listLineHint) {
     engine::LineRenderer* lr = h.get();

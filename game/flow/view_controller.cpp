@@ -88,9 +88,16 @@ void LoadingScreen::Start() {
   if (auto* s = slider.get()) s->fillAmount = 0;
 }
 
-void LoadingScreen::Run(std::function<void()> onComplete) {
+void LoadingScreen::Update() {
+  if (!preloadPending_ || world().time().frameCount <= runFrame_) return;
+  preloadPending_ = false;
   // Behind the bar: the first level then comes up without parsing what play animates with.
   game::PreloadPlayAssets(world());
+}
+
+void LoadingScreen::Run(std::function<void()> onComplete) {
+  preloadPending_ = true;
+  runFrame_ = world().time().frameCount;
   engine::Handle<LoadingScreen> self = this;
   if (auto* bar = slider.get()) bar->fillAmount = 0;
   // Fast at first, then slowing towards full: the bar's curve.

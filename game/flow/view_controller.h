@@ -2,6 +2,7 @@
 // loading bar that hands over to play at start-up.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/component.h"
@@ -51,5 +52,12 @@ class LoadingScreen : public engine::Component {
   engine::Handle<engine::ui::Image> slider;
 
   void Start() override;
+  void Update() override;
   void Run(std::function<void()> onComplete);
+
+ private:
+  // What play animates with is read on the frame after the bar first shows, so the first frame
+  // comes up without it.
+  bool preloadPending_ = false;
+  int64_t runFrame_ = 0;
 };

@@ -124,12 +124,16 @@ TEST_F(ScreensWorld, LoadingBarFillsFromEmptyThenHandsOverToPlay) {
   EXPECT_EQ(ViewController::Instance->viewState, ViewState::GamePlay);
 }
 
-// Every skeleton play animates with is parsed while the bar fills, not when the first level comes.
+// Every skeleton play animates with is parsed while the bar fills, not when the first level comes;
+// not on the first frame either, which then shows the bar sooner.
 TEST_F(ScreensWorld, LoadingBarParsesPlaysSkeletonsBeforePlayStarts) {
   ASSERT_TRUE(BuildScene());
   Frames(1);
   ASSERT_TRUE(ViewController::Instance->loading->container->activeInHierarchy());
   auto& library = engine::SkeletonLibrary::Of(world());
+  for (std::string_view path : game::PlaySkeletons()) EXPECT_FALSE(library.Holds(path)) << path;
+  Frames(1);
+  ASSERT_TRUE(ViewController::Instance->loading->container->activeInHierarchy());
   for (std::string_view path : game::PlaySkeletons()) EXPECT_TRUE(library.Holds(path)) << path;
 }
 

@@ -17,6 +17,8 @@ class Image;
 
 class LoadingScreen;
 class ListLevel;
+class PopupGif;
+class PopupRevive;
 
 class ViewController : public engine::Component, public Views {
  public:
@@ -25,6 +27,8 @@ class ViewController : public engine::Component, public Views {
   engine::Handle<engine::GameObject> gamePlay;
   engine::Handle<engine::GameObject> mainView;
   engine::Handle<ListLevel> listLevel;
+  engine::Handle<PopupRevive> popupRevive;
+  engine::Handle<PopupGif> popupGif;
   engine::Handle<LoadingScreen> loading;
 
   void Awake() override;

@@ -20,6 +20,7 @@ void PopupRevive::OnOpen(std::function<void(bool)> cb) {
   ++opening_;
   paused_offer::HideDecline(btnNoThanks.get());
   callback = std::move(cb);
+  answered_ = false;
   allowClickClose = false;
   isRevive = false;
   if (auto* fill = imagefill.get()) fill->fillAmount = 0;
@@ -27,9 +28,9 @@ void PopupRevive::OnOpen(std::function<void(bool)> cb) {
   uint32_t opening = opening_;
   paused_offer::GrowWithPanel(btnRevive.get());
   Show([self, opening] {
-    if (!self || self->opening_ != opening || !self->callback) return;
+    if (!self || self->opening_ != opening || self->answered_) return;
     paused_offer::Begin(self.get(), self->btnNoThanks, [self] {
-      if (self && self->callback) self->allowClickClose = true;
+      if (self && !self->answered_) self->allowClickClose = true;
     });
     self->CountDown();
   });
@@ -58,13 +59,13 @@ void PopupRevive::CountDown() {
 }
 
 void PopupRevive::OnReviverButtonClick() {
-  if (!callback) return;  // already answered: the popup is on its way out
+  if (answered_) return;  // the popup is on its way out
   isRevive = true;
   engine::Handle<PopupRevive> self = this;
   uint32_t opening = opening_;
   if (auto* b = Bridge::Instance()) {
     b->ShowRewardedAd([self, opening] {
-      if (!self || self->opening_ != opening || !self->callback) return;
+      if (!self || self->opening_ != opening || self->answered_) return;
       self->world().SetTimeScale(1);
       self->allowClickClose = false;
       self->OnClose();
@@ -75,7 +76,7 @@ void PopupRevive::OnReviverButtonClick() {
 }
 
 void PopupRevive::OnExit() {
-  if (!allowClickClose || !callback) return;
+  if (!allowClickClose || answered_) return;
   world().SetTimeScale(1);
   sequence.Pause();
   allowClickClose = false;
@@ -84,6 +85,7 @@ void PopupRevive::OnExit() {
 }
 
 void PopupRevive::Answer(bool revived) {
+  answered_ = true;
   auto cb = std::exchange(callback, nullptr);
   if (cb) cb(revived);
 }

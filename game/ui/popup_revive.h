@@ -40,6 +40,7 @@ class PopupRevive : public BasePopup {
   // Hands the outcome over and forgets the callback: whatever comes later hears nothing.
   void Answer(bool revived);
 
+  bool answered_ = false;  // the outcome has been handed over for this opening
   int ticks_ = 0;          // countdown ticks played
   uint32_t opening_ = 0;  // tells a reward for this opening from one for an earlier opening
 };

@@ -95,6 +95,15 @@ TEST_F(PopupsTest, ReviveRunningOutDeclinesOnceFiveSecondsAfterItIsFullyShown) {
   EXPECT_EQ(outcomes.size(), 1u);
 }
 
+TEST_F(PopupsTest, ReviveOpenedWithoutAHandlerStillRunsOutAndCloses) {
+  StartAds("nofill");
+  PopupRevive* p = MakeRevive();
+  p->OnOpen({});
+  Seconds(5.8);
+  EXPECT_FALSE(p->gameObject()->activeSelf());
+  EXPECT_EQ(world->timeScale(), 1);
+}
+
 TEST_F(PopupsTest, TheRingSwingsToFullOnItsWayWithoutEndingTheCountdown) {
   StartAds("nofill");
   PopupRevive* p = MakeRevive();

@@ -250,7 +250,7 @@ TEST_F(PopupsTest, OwningEverySkinTheGiftNeverShowsAndTheGameRuns) {
 
 TEST_F(PopupsTest, TheGiftShowsTheOfferedSkinsGiftPicture) {
   struct Case {
-    int missingHat;  // -1: hands are offered as well
+    int missingHat;  // the one hat not owned; every hand is
     const char* picture;
   };
   const Case cases[] = {{7, "Shops/ItemHats/7"}, {30, "Shops/ItemHats/30"}};

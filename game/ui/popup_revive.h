@@ -42,5 +42,5 @@ class PopupRevive : public BasePopup {
 
   bool answered_ = false;  // the outcome has been handed over for this opening
   int ticks_ = 0;          // countdown ticks played
-  uint32_t opening_ = 0;  // tells a reward for this opening from one for an earlier opening
+  uint32_t opening_ = 0;   // tells a reward for this opening from one for an earlier opening
 };

@@ -18,6 +18,8 @@ class Image;
 
 class LoadingScreen;
 class ListLevel;
+class PopupGif;
+class PopupRevive;
 
 class ViewController : public engine::Component, public Views {
  public:
@@ -26,6 +28,8 @@ class ViewController : public engine::Component, public Views {
   engine::Handle<engine::GameObject> gamePlay;
   engine::Handle<engine::GameObject> mainView;
   engine::Handle<ListLevel> listLevel;
+  engine::Handle<PopupRevive> popupRevive;
+  engine::Handle<PopupGif> popupGif;
   engine::Handle<LoadingScreen> loading;
 
   void Awake() override;

@@ -233,6 +233,36 @@ const BrokenCase kBroken[] = {
        LevelComponent(l)["spItems"] = "Slot";
        LevelComponent(l)["spItemActive"] = "Pictures/dot";
      }, "Levels/level_1.json: Level/Stars: ItemStarGroup.listItems: 2 stars, 1 slots and 2 lit pictures"},
+    {"a trap the level does not list", [](json& l) {
+       l["children"].push_back(Obj("Spikes", {0, 6}, {{{"type", "TrapNormal"}}, {{"type", "BoxCollider2D"}, {"isTrigger", true}}}));
+     }, "Levels/level_1.json: Level/Spikes: Level.traps: does not list this trap"},
+    {"a trap nothing can touch", [](json& l) {
+       l["children"].push_back(Obj("Spikes", {0, 6}, {{{"type", "TrapNormal"}}}));
+       LevelComponent(l)["traps"] = {"Spikes"};
+     }, "Levels/level_1.json: Level/Spikes: Trap: has no trigger collider"},
+    {"a laser without its start point", [](json& l) {
+       l["children"].push_back(Obj("Laser", {0, 6}, {{{"type", "TrapLazer"}, {"directionpoint", "Laser/d"}, {"edgeCollider", "Laser"}},
+                                                     {{"type", "EdgeCollider2D"}, {"isTrigger", true}}, {{"type", "LineRenderer"}}},
+                                   {Obj("d", {1, 6}, json::array())}));
+       LevelComponent(l)["traps"] = {"Laser"};
+     }, "Levels/level_1.json: Level/Laser: TrapLazer.startpoint: not set"},
+    {"a caught pose the character lacks", [](json& l) {
+       l["children"].push_back(Obj("Seen", {0, 6}, {{{"type", "TrapView"}, {"posLose", "Seen/p"}, {"playerAnimation", "z-99"},
+                                                    {"poseActive", "Seen/p"}, {"view", "Seen/p"}},
+                                                   {{"type", "BoxCollider2D"}, {"isTrigger", true}}},
+                                  {Obj("p", {0, 5}, json::array())}));
+       LevelComponent(l)["traps"] = {"Seen"};
+     }, "Levels/level_1.json: Level/Seen: TrapView.playerAnimation: the character has no pose \"z-99\" in \"Skeletons/fig\""},
+    {"an ending decoration the level does not tell", [](json& l) {
+       l["children"].push_back(Obj("Decor", {0, 6}, {{{"type", "FeatureEnd"}, {"be", "Decor/a"}, {"lose", "Decor/a"}, {"active", "Decor/a"}}},
+                                   {Obj("a", {0, 6}, {Sprite()})}));
+     }, "Levels/level_1.json: Level/Decor: Level.endingFeatures: does not list this decoration"},
+    {"a balloon carrying a node no hand can take", [](json& l) {
+       l["children"].push_back(Obj("Balloon", {0, 6}, {{{"type", "BalloonHandle"}, {"pos0", "Balloon/a"}, {"pos1", "Balloon/b"}, {"node", "Balloon/n"}},
+                                                       {{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}}},
+                                   {Obj("a", {0, 6}, json::array()), Obj("b", {0, 7}, json::array()),
+                                    Obj("n", {0, 6}, {{{"type", "Node"}, {"render", "Balloon/n"}, {"skeleton", "Balloon/n"}}, Sprite(), Skeleton()})}));
+     }, "Levels/level_1.json: Level/Balloon: BalloonHandle.node: is not in Level.listNodes"},
     {"an arm collider moved off the origin", [](json& l) { At(l, "Fig")["overrides"]["armL"] = {{"position", {0, 1}}}; },
      "Levels/level_1.json: Level/Fig/armL: position: the arm collider's object must sit at the world origin"},
 };

@@ -41,6 +41,7 @@
 #include "game/support/planar.h"
 #include "game/support/runtime.h"
 #include "tools/level_check/board_search.h"
+#include "tools/level_check/element_check.h"
 
 namespace level_check {
 
@@ -117,6 +118,11 @@ class LevelInspector {
     CheckLists();
     CheckNodes();
     CheckItems();
+    CheckElements(world_, level_,
+                  {[this](const GameObject* go, const std::string& field, const std::string& what) { Add(go, field, what); },
+                   [this](const engine::SkeletonComponent* s, const std::string& field, const std::string& name) {
+                     NeedAnimation(s, field, name);
+                   }});
     CheckPositions();
     CheckPresentation();
     PlayerController* player = level_.player.get();

@@ -19,6 +19,7 @@
 #include "game/flow/view_controller.h"
 #include "game/flow/screen_buttons.h"
 #include "game/ui/list_level.h"
+#include "game/ui/popup_shop.h"
 #include "game/ui/widgets.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
@@ -51,6 +52,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
       .Field("gamePlay", &ViewController::gamePlay)
       .Field("mainView", &ViewController::mainView)
       .Field("listLevel", &ViewController::listLevel)
+      .Field("popupShop", &ViewController::popupShop)
       .Field("loading", &ViewController::loading);
   types.Register<LoadingScreen>("LoadingScreen")
       .Field("container", &LoadingScreen::container)
@@ -58,6 +60,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
   RegisterListLevelComponents(types);
   types.Register<BackKey>("BackKey");
   RegisterWidgetComponents(types);
+  RegisterShopComponents(types);
   RegisterScreenButtonComponents(types);
   RegisterServicesComponents(types);
   RegisterPlayComponents(types);

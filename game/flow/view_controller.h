@@ -17,6 +17,7 @@ class Image;
 
 class LoadingScreen;
 class ListLevel;
+class PopupShop;
 
 class ViewController : public engine::Component, public Views {
  public:
@@ -25,6 +26,7 @@ class ViewController : public engine::Component, public Views {
   engine::Handle<engine::GameObject> gamePlay;
   engine::Handle<engine::GameObject> mainView;
   engine::Handle<ListLevel> listLevel;
+  engine::Handle<PopupShop> popupShop;
   engine::Handle<LoadingScreen> loading;
 
   void Awake() override;

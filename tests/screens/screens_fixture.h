@@ -1,5 +1,5 @@
 // A headless game World with every screen placed the way the game scene places them: the HUD,
-// the win popup, the white flash, the loading screen, the main menu and the level list, with the
+// the win popup, the shop, the white flash, the loading screen, the main menu and the level list, with the
 // level controller and the view controller pointing into them.
 #pragma once
 
@@ -57,11 +57,12 @@ inline const char* kScene = R"({
        "popupWin": "PopupWin", "fadeScene": "FadeCanvas/FadeScene"}]},
     {"name": "ViewController",
      "components": [{"type": "ViewController", "gamePlay": "Hud", "mainView": "MainMenu",
-                     "listLevel": "ListLevel", "loading": "Loading"}]},
+                     "listLevel": "ListLevel", "loading": "Loading", "popupShop": "PopupShop"}]},
     {"prefab": "Screens/Hud"},
     {"prefab": "Screens/MainMenu"},
     {"prefab": "Screens/ListLevel"},
     {"prefab": "Screens/PopupWin"},
+    {"prefab": "Screens/PopupShop", "overrides": {"": {"PopupShop": {"fadeScene": "FadeCanvas/FadeScene"}}}},
     {"prefab": "Screens/Loading"},
     {"prefab": "Screens/FadeScene"}
   ]

@@ -36,6 +36,19 @@ void FillCells(std::vector<engine::Handle<Cell>>& cells, PopupShop* shop, void (
   }
 }
 
+// The fields every kind of cell takes from the layout.
+template <class Cell>
+void CellFields(engine::TypeRegistry& types, const char* name) {
+  types.Register<Cell>(name)
+      .Field("image", &ShopCell::image)
+      .Field("background", &ShopCell::background)
+      .Field("button", &ShopCell::button)
+      .Field("tick", &ShopCell::tick)
+      .Field("ads", &ShopCell::ads)
+      .Field("spLock", &ShopCell::spLock)
+      .Field("spUnlock", &ShopCell::spUnlock);
+}
+
 }  // namespace
 
 void PopupShop::Awake() {
@@ -139,7 +152,10 @@ void PopupShop::OnSelectedTheme(ThemeType value) {
 }
 
 void RegisterShopComponents(engine::TypeRegistry& types) {
-  RegisterShopCellFields(types);
+  CellFields<ItemHandShop>(types, "ItemHandShop");
+  CellFields<ItemHat>(types, "ItemHat");
+  CellFields<ItemArms>(types, "ItemArms");
+  CellFields<ItemThemeShop>(types, "ItemThemeShop");
   types.Register<PopupShop>("PopupShop")
       .Field("container", &BasePopup::container)
       .Field("buttonBack", &PopupShop::buttonBack)

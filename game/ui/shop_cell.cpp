@@ -1,15 +1,10 @@
 #include "game/ui/shop_cell.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/reflect.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/services/bridge.h"
 #include "game/support/sound_manager.h"
-#include "game/ui/item_arms.h"
-#include "game/ui/item_hand_shop.h"
-#include "game/ui/item_hat.h"
-#include "game/ui/item_theme_shop.h"
 
 void ShopCell::Awake() {
   if (auto* b = button.get()) b->onClick.AddListener(this, [this] { OnClick(); });
@@ -23,9 +18,11 @@ void ShopCell::OnClick() {
   }
   // Unlocked and chosen only when the video was watched to the end.
   engine::Handle<ShopCell> self = this;
-  if (auto* bridge = Bridge::Instance()) bridge->ShowRewardedAd([self] {
+  if (auto* bridge = Bridge::Instance()) {
+    bridge->ShowRewardedAd([self] {
       if (self) self->Choose();
     });
+  }
 }
 
 void ShopCell::ShowLook() {
@@ -35,25 +32,4 @@ void ShopCell::ShowLook() {
   if (auto* a = ads.get()) a->SetActive(!owned);
   if (auto* b = button.get()) b->SetInteractable(!chosen);
   if (auto* frame = background.get()) frame->sprite = owned ? spUnlock : spLock;
-}
-
-namespace {
-template <class Cell>
-void CellFields(engine::TypeRegistry& types, const char* name) {
-  types.Register<Cell>(name)
-      .Field("image", &ShopCell::image)
-      .Field("background", &ShopCell::background)
-      .Field("button", &ShopCell::button)
-      .Field("tick", &ShopCell::tick)
-      .Field("ads", &ShopCell::ads)
-      .Field("spLock", &ShopCell::spLock)
-      .Field("spUnlock", &ShopCell::spUnlock);
-}
-}  // namespace
-
-void RegisterShopCellFields(engine::TypeRegistry& types) {
-  CellFields<ItemHandShop>(types, "ItemHandShop");
-  CellFields<ItemHat>(types, "ItemHat");
-  CellFields<ItemArms>(types, "ItemArms");
-  CellFields<ItemThemeShop>(types, "ItemThemeShop");
 }

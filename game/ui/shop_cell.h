@@ -12,8 +12,7 @@
 
 namespace engine {
 class GameObject;
-class TypeRegistry;
-}  // namespace engine
+}
 namespace engine::ui {
 class Button;
 class Image;
@@ -45,6 +44,3 @@ class ShopCell : public engine::Component {
     return std::find(owned.begin(), owned.end(), value) != owned.end();
   }
 };
-
-// The fields every kind of cell takes from the layout.
-void RegisterShopCellFields(engine::TypeRegistry& types);

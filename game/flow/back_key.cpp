@@ -7,6 +7,7 @@
 #include "game/play/game_controller.h"
 #include "game/flow/view_controller.h"
 #include "game/ui/list_level.h"
+#include "game/ui/popup_shop.h"
 #include "game/ui/widgets.h"
 
 namespace {
@@ -30,7 +31,12 @@ void BackKey::Back() {
   auto* vc = ViewController::Instance.get();
   if (!vc) return;
   if (auto* loading = vc->loading.get(); loading && Showing(loading->container.get())) return;
-  // An open popup takes the key even when it is not ready to close yet.
+  // An open popup takes the key even when it is not ready to close yet; so does the shop behind
+  // its opening flash, before it shows.
+  if (auto* shop = vc->popupShop.get(); shop && shop->IsOpening()) {
+    shop->OnBack();
+    return;
+  }
   if (BasePopup* popup = FrontPopup(world())) {
     popup->OnBack();
     return;

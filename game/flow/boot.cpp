@@ -21,6 +21,7 @@
 #include "game/ui/popup_revive.h"
 #include "game/flow/screen_buttons.h"
 #include "game/ui/list_level.h"
+#include "game/ui/popup_shop.h"
 #include "game/ui/widgets.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
       .Field("listLevel", &ViewController::listLevel)
       .Field("popupRevive", &ViewController::popupRevive)
       .Field("popupGif", &ViewController::popupGif)
+      .Field("popupShop", &ViewController::popupShop)
       .Field("loading", &ViewController::loading);
   types.Register<LoadingScreen>("LoadingScreen")
       .Field("container", &LoadingScreen::container)
@@ -62,6 +64,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
   RegisterListLevelComponents(types);
   types.Register<BackKey>("BackKey");
   RegisterWidgetComponents(types);
+  RegisterShopComponents(types);
   RegisterScreenButtonComponents(types);
   RegisterServicesComponents(types);
   RegisterPlayComponents(types);

@@ -16,6 +16,7 @@
 #include "game/ui/list_level.h"
 #include "game/ui/popup_gif.h"
 #include "game/ui/popup_revive.h"
+#include "game/ui/popup_shop.h"
 
 void ViewController::Awake() {
   Instance = this;
@@ -71,8 +72,7 @@ void ViewController::ShowLevel() {
 }
 
 void ViewController::OpenShop() {
-  // The shop is not on screen yet: the request is logged, not traced as a popup.
-  engine::log::Info("shop requested (PopupShop)");
+  if (auto* shop = popupShop.get()) shop->OnOpen();
 }
 
 void ViewController::OpenRevive(std::function<void(bool)> callback) {

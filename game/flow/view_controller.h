@@ -20,6 +20,7 @@ class LoadingScreen;
 class ListLevel;
 class PopupGif;
 class PopupRevive;
+class PopupShop;
 
 class ViewController : public engine::Component, public Views {
  public:
@@ -30,6 +31,7 @@ class ViewController : public engine::Component, public Views {
   engine::Handle<ListLevel> listLevel;
   engine::Handle<PopupRevive> popupRevive;
   engine::Handle<PopupGif> popupGif;
+  engine::Handle<PopupShop> popupShop;
   engine::Handle<LoadingScreen> loading;
 
   void Awake() override;

@@ -1,5 +1,5 @@
 // A headless game World with every screen placed the way the game scene places them: the HUD,
-// the win popup, the revive and gift popups, the white flash, the loading screen, the main menu and the level list, with the
+// the win popup, the revive and gift popups, the shop, the white flash, the loading screen, the main menu and the level list, with the
 // level controller and the view controller pointing into them.
 #pragma once
 
@@ -58,13 +58,14 @@ inline const char* kScene = R"({
     {"name": "ViewController",
      "components": [{"type": "ViewController", "gamePlay": "Hud", "mainView": "MainMenu",
                      "listLevel": "ListLevel", "popupRevive": "PopupRevive", "popupGif": "PopupGif",
-                     "loading": "Loading"}]},
+                     "loading": "Loading", "popupShop": "PopupShop"}]},
     {"prefab": "Screens/Hud"},
     {"prefab": "Screens/MainMenu"},
     {"prefab": "Screens/ListLevel"},
     {"prefab": "Screens/PopupWin"},
     {"prefab": "Screens/PopupRevive"},
     {"prefab": "Screens/PopupGif"},
+    {"prefab": "Screens/PopupShop", "overrides": {"": {"PopupShop": {"fadeScene": "FadeCanvas/FadeScene"}}}},
     {"prefab": "Screens/Loading"},
     {"prefab": "Screens/FadeScene"}
   ]

@@ -3,6 +3,8 @@
 #include "engine/core/reflect.h"
 #include "game/services/ads_manager.h"
 #include "game/services/bridge.h"
+#include "game/services/cross_ads_manager.h"
+#include "game/services/device_services.h"
 #include "game/services/link_opener.h"
 
 namespace game {
@@ -10,12 +12,16 @@ namespace game {
 void RegisterServicesComponents(engine::TypeRegistry& types) {
   types.Register<Bridge>("Bridge");
   types.Register<AdsManager>("AdsManager").Field("adDuration", &AdsManager::adDuration);
+  types.Register<CrossAdsManager>("CrossAdsManager");
 }
 
 void ResetServicesState() {
   Bridge::ResetForTests();
   AdsManager::ResetForTests();
+  CrossAdsManager::ResetForTests();
   SetLinkOpener(nullptr);
+  SetAppDataFolder({});
+  SetNetworkCheck(nullptr);
 }
 
 }  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/net/http.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/text.h"
+#include "engine/ui/rect_transform.h"
+#include "game/services/cross_ads_event.h"
 #include "game/services/cross_ads_manager.h"
 #include "game/services/device_services.h"
 #include "tests/net/net_fixture.h"
@@ -251,6 +253,17 @@ TEST_F(CrossAdsTest, NoDataFolderFetchesNothing) {
   EXPECT_EQ(server.TotalHits(), 0);
   EXPECT_EQ(Stored(0), "");
   EXPECT_EQ(LogsWith("Download Error: no app data folder"), 1);
+}
+
+TEST_F(CrossAdsTest, AnchorPassesItsOwnScale) {
+  auto* go = world->CreateGameObject("CrossAdsAnchor");
+  auto* anchor = go->AddComponent<CrossAdsEvent>();
+  anchor->ShowCrossAds();  // no container yet: nothing to do
+  anchor->container = world->CreateGameObject("container", go)->AddComponent<engine::ui::RectTransform>();
+  anchor->sacle = 0.7f;
+  anchor->ShowCrossAds();
+  EXPECT_FLOAT_EQ(anchor->container->gameObject()->transform().localScale().x, 0.7f);
+  anchor->HideCrossAds();
 }
 
 }  // namespace

@@ -153,7 +153,9 @@ class CurlTransport final : public Transport {
 
 }  // namespace
 
-std::unique_ptr<Transport> MakeTransport(const HttpOptions& options) { return std::make_unique<CurlTransport>(options); }
+std::unique_ptr<Transport> MakeTransport(const HttpOptions& options) {
+  return std::make_unique<CurlTransport>(options);
+}
 
 }  // namespace engine::net
 

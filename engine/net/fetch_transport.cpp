@@ -81,7 +81,9 @@ class FetchTransport final : public Transport {
 
 }  // namespace
 
-std::unique_ptr<Transport> MakeTransport(const HttpOptions& options) { return std::make_unique<FetchTransport>(options); }
+std::unique_ptr<Transport> MakeTransport(const HttpOptions& options) {
+  return std::make_unique<FetchTransport>(options);
+}
 
 }  // namespace engine::net
 

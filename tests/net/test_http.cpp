@@ -142,7 +142,10 @@ TEST_F(NetTest, TransfersRunSideBySide) {
 TEST_F(NetTest, ClientGoneMidTransferDropsTheResult) {
   Outcome o;
   http->Get(server.Url("/stall"), Record(o));
-  while (server.Hits("/stall") == 0) std::this_thread::yield();  // the worker is inside the transfer
+  // Until the worker is inside the transfer (bounded: a lost request fails below, it does not hang).
+  for (int i = 0; i < 100000 && server.Hits("/stall") == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  ASSERT_EQ(server.Hits("/stall"), 1);
   http.reset();  // cancels and waits for the worker
   EXPECT_EQ(o.calls, 0);
   http = std::make_unique<engine::net::Http>(QuickStallOptions());

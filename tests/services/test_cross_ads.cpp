@@ -221,7 +221,8 @@ TEST_F(CrossAdsTest, PicksOnlyCachedEntriesOfTheLastFeed) {
     picked.insert(manager->input->id);
   }
   EXPECT_EQ(picked, (std::set<int>{1, 3}));
-  EXPECT_EQ(manager->GetCachePath(*manager->input), (data / ("cache" + std::to_string(manager->input->id) + ".mp4")).string());
+  const std::string name = "cache" + std::to_string(manager->input->id) + ".mp4";
+  EXPECT_EQ(manager->GetCachePath(*manager->input), (data / name).string());
   // Positions past the stored total are not shown.
   game::Prefs().SetInt("CROSS_ADS_TOTAL", 1);
   ASSERT_TRUE(manager->PickCachedEntry());

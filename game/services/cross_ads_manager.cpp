@@ -47,7 +47,8 @@ void CrossAdsManager::OnDestroy() {
 void CrossAdsManager::ParseFeed(const std::string& feed) {
   if (feed.empty()) return;
   game::CrossAdsFeed parsed = game::ParseCrossAdsFeed(feed);
-  for (auto& info : parsed.entries) listCrossAdsInfo.push_back(std::move(info));
+  // A second feed in one run replaces the first: appending would count its entries twice.
+  listCrossAdsInfo = std::move(parsed.entries);
   if (!parsed.complete) {
     // Nothing is stored or fetched from a feed that does not read to its end.
     engine::log::Error("Cross Ads: " + parsed.error + "; the feed is not used");

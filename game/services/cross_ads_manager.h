@@ -39,7 +39,7 @@ class CrossAdsManager : public SingletonServices<CrossAdsManager> {
   engine::Handle<engine::ui::Text> textGameName;
   // The entry the panel shows.
   std::optional<CrossAdsInfo> input;
-  // The entries parsed from this run's feed.
+  // The entries parsed from this run's latest feed (up to a bad entry, when it has one).
   std::vector<CrossAdsInfo> listCrossAdsInfo;
   // Work for the main thread, run oldest first every frame (the feed may arrive from elsewhere).
   game::MainThreadQueue ExecuteOnMainThread;

@@ -103,6 +103,11 @@ TEST_F(CrossAdsTest, ThreeEntriesAreCachedAndStored) {
   for (int id : {1, 2, 3}) EXPECT_EQ(server.Hits("/v/" + std::to_string(id)), 1);
   EXPECT_EQ(LogsWith("Downloading..."), 0);
   EXPECT_EQ(manager->CachedEntries().size(), 3u);
+
+  // The same feed again in this run replaces this run's list; it does not add to it.
+  Feed(feed);
+  EXPECT_EQ(manager->listCrossAdsInfo.size(), 3u);
+  EXPECT_EQ(game::Prefs().GetInt("CROSS_ADS_TOTAL", 0), 3);
 }
 
 TEST_F(CrossAdsTest, ChangedIdIsFetchedAndStoredAfterItsDownload) {
@@ -155,7 +160,6 @@ TEST_F(CrossAdsTest, IdsThatAreNotDecimalNeverReachAPath) {
     std::filesystem::remove_all(data);
     Launch();
     logs.clear();
-    manager->listCrossAdsInfo.clear();
     Feed(Entry(1) + ";" + std::string(id) + "-" + Video(2) + "-https://store.example/g-Evil");
     EXPECT_EQ(manager->listCrossAdsInfo.size(), 1u) << "the entries before the bad one are kept";
     EXPECT_EQ(game::Prefs().GetInt("CROSS_ADS_TOTAL", 0), 0) << "the total is not updated";

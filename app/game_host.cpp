@@ -17,8 +17,10 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/event_system.h"
 #include "engine/input/input.h"
+#include "engine/net/http.h"
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
+#include "game/services/device_services.h"
 #include "game/services/local_analytics.h"
 #include "game/services/scripted_ad_provider.h"
 #include "game/flow/boot.h"
@@ -94,6 +96,8 @@ bool GameHost::Start(bool headless, std::string& error) {
   auto& prefs = w.AddService<engine::Preferences>(&w.trace());
   std::filesystem::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
   prefs.Open(dataDir);
+  game::SetAppDataFolder(dataDir);
+  w.AddService<engine::net::Http>();
   game::InstallAdProvider(options_.ads);
   game::InstallLocalAnalytics(w, dataDir).Start();
 

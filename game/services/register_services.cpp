@@ -1,8 +1,12 @@
 #include "game/services/register_services.h"
 
 #include "engine/core/reflect.h"
+#include "engine/ui/rect_transform.h"
 #include "game/services/ads_manager.h"
 #include "game/services/bridge.h"
+#include "game/services/cross_ads_event.h"
+#include "game/services/cross_ads_manager.h"
+#include "game/services/device_services.h"
 #include "game/services/link_opener.h"
 
 namespace game {
@@ -10,12 +14,17 @@ namespace game {
 void RegisterServicesComponents(engine::TypeRegistry& types) {
   types.Register<Bridge>("Bridge");
   types.Register<AdsManager>("AdsManager").Field("adDuration", &AdsManager::adDuration);
+  types.Register<CrossAdsManager>("CrossAdsManager");
+  types.Register<CrossAdsEvent>("CrossAdsEvent").Field("container", &CrossAdsEvent::container).Field("sacle", &CrossAdsEvent::sacle);
 }
 
 void ResetServicesState() {
   Bridge::ResetForTests();
   AdsManager::ResetForTests();
+  CrossAdsManager::ResetForTests();
   SetLinkOpener(nullptr);
+  SetAppDataFolder({});
+  SetNetworkCheck(nullptr);
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@ class TypeRegistry;
 namespace game {
 
 void RegisterServicesComponents(engine::TypeRegistry& types);
-// No bridge, no ad manager, no quit flags, no link opener (between tests, or before a second World).
+// No bridge, no ad or cross-promotion manager, no quit flags, no link opener, no data folder (between tests, or before a second World).
 void ResetServicesState();
 
 }  // namespace game

@@ -6,6 +6,8 @@
 
 #include "engine/ui/image.h"
 #include "game/ui/popup_win.h"
+#include "game/ui/main_view.h"
+#include "game/ui/popup_setting.h"
 #include "game/ui/rate_controller.h"
 
 #include "engine/anim/skeleton_animation.h"
@@ -40,9 +42,11 @@ void SetLock(engine::Object* holder, bool on) {
 }
 }  // namespace
 
-void BasePopup::TracePopup(bool open) {
-  engine::TraceLine(world().trace(), "popup").Str("name", gameObject()->name()).Bool("open", open);
+void TracePopupLine(engine::GameObject* popup, bool open) {
+  engine::TraceLine(popup->world().trace(), "popup").Str("name", popup->name()).Bool("open", open);
 }
+
+void BasePopup::TracePopup(bool open) { TracePopupLine(gameObject(), open); }
 
 void BasePopup::Show(std::function<void()> showComplete) {
   SetLock(this, true);
@@ -256,5 +260,7 @@ void RegisterWidgetComponents(engine::TypeRegistry& types) {
       .Field("btnNext", &PopupWin::btnNext)
       .Field("btnBuyItem", &PopupWin::btnBuyItem)
       .Field("imgbuy", &PopupWin::imgbuy);
-  types.Register<RateController>("RateController");
+  RegisterRateComponents(types);
+  RegisterPopupSettingComponents(types);
+  RegisterMainViewComponents(types);
 }

@@ -73,6 +73,7 @@ void PopupSetting::ZoomInSetting() {
 }
 
 void PopupSetting::Play(const char* animation) {
+  TweenAnimation::Restart(panel.get(), animation);
   for (const auto& b : listSettingButton)
     if (auto* button = b.get()) TweenAnimation::Restart(button->gameObject(), animation);
   engine::Handle<PopupSetting> self = this;
@@ -113,7 +114,8 @@ void RegisterPopupSettingComponents(engine::TypeRegistry& types) {
       .Field("soundDisableSprite", &PopupSetting::soundDisableSprite)
       .Field("vibrateImage", &PopupSetting::vibrateImage)
       .Field("vibrateEnableSprite", &PopupSetting::vibrateEnableSprite)
-      .Field("vibrateDisableSprite", &PopupSetting::vibrateDisableSprite);
+      .Field("vibrateDisableSprite", &PopupSetting::vibrateDisableSprite)
+      .Field("panel", &PopupSetting::panel);
   types.Register<SettingCall>("SettingCall")
       .Field("popupSetting", &SettingCall::popupSetting)
       .Field("call", &SettingCall::call);

@@ -38,6 +38,8 @@ class PopupSetting : public engine::Component {
   std::string vibrateDisableSprite;
   bool isPlaySettingAnim = false;
   bool settingGroupShowing = false;
+  // The plate behind the buttons, if the layout has one: it pops out and in with them.
+  engine::Handle<engine::GameObject> panel;
 
   void Awake() override;
 

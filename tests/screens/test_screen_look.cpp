@@ -9,6 +9,7 @@
 #include "game/ui/fade_scene.h"
 #include "game/flow/view_controller.h"
 #include "game/ui/popup_win.h"
+#include "game/ui/rate_controller.h"
 
 namespace screens_test {
 namespace {
@@ -63,6 +64,15 @@ TEST_F(ScreenLook, EachViewDrawsItsScreen) {
          Frames(3);
        }, "MainMenu/btnPlay"},
       {"level_list", [&] { vc->ShowLevel(); Frames(3); }, "ListLevel/btnBack"},
+      {"rate_popup",
+       [&] {
+         vc->ShowGamePlay();
+         Seconds(1);
+         GameController::Get()->popupWin->Show(0);
+         Seconds(1.7);
+         RateController::Instance->ratePopup->OnOpen();
+         Seconds(1);
+       }, "RatePopup/container/btnRate"},
   };
   for (const auto& v : views) {
     v.show();

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/store/preferences.h"
+#include "game/flow/back_key.h"
 #include "game/play/game_controller.h"
 #include "game/services/link_opener.h"
 #include "game/services/service_settings.h"
@@ -137,6 +139,26 @@ TEST_F(RatingWorld, RateOpensTheStorePageAtOnceAndStopsEveryLaterPrompt) {
   Seconds(1);
   EXPECT_FALSE(PromptShowing());
   EXPECT_EQ(RateController::RateLevel(), 5);
+}
+
+TEST_F(RatingWorld, BackKeyOverTheWinPopupClosesThePromptOnceItHasSettled) {
+  world().CreateGameObject("BackKey")->AddComponent<BackKey>();
+  auto* win = GameController::Get()->popupWin.get();
+  win->Show(0);
+  Seconds(0.5);
+  rate->ShowRatePopup();
+  Seconds(0.6);
+  ASSERT_TRUE(PromptShowing());
+  auto* input = world().Get<engine::Input>();
+  input->PressBack();
+  Seconds(0.3);
+  EXPECT_TRUE(PromptShowing());  // too early: the key is taken and nothing closes
+  EXPECT_TRUE(win->gameObject()->activeSelf());
+  Seconds(0.8);
+  input->PressBack();
+  Seconds(0.3);
+  EXPECT_FALSE(PromptShowing());
+  EXPECT_TRUE(win->gameObject()->activeSelf());  // the win popup below stays
 }
 
 }  // namespace

@@ -3,7 +3,15 @@
 // its first frame. Needs a display; on a machine without one run it under a virtual one:
 //
 //   xvfb-run -s "-screen 0 1366x768x24" build/release/bench/bench_window
+//
+// An X server resets itself when its last client leaves, and the next one to connect waits out
+// the reset (50 ms and more on a virtual display). A game starts on a display other programs
+// use, so the bench holds a connection of its own for the whole run: each start then costs what
+// the first one does.
 #include <benchmark/benchmark.h>
+#if LR_BENCH_HOLD_DISPLAY
+#include <xcb/xcb.h>
+#endif
 
 #include <unistd.h>
 
@@ -33,6 +41,12 @@ void BM_FirstWindowFrame(benchmark::State& state) {
     state.SkipWithError("no display (run it under xvfb-run)");
     return;
   }
+#if LR_BENCH_HOLD_DISPLAY
+  struct HeldDisplay {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ~HeldDisplay() { xcb_disconnect(c); }
+  } held;
+#endif
   app::Options o;
   o.dataDir = (std::filesystem::temp_directory_path() / ("lr_bench_window_" + std::to_string(::getpid()))).string();
   bool software = false;

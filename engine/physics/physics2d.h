@@ -62,6 +62,9 @@ class Physics2D final : public System {
   // Nearest hit along the ray; an infinite distance is cut at 10 km.
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = kInfinity,
                        int layerMask = kDefaultRaycastLayers) const;
+  // The same, passing over `ignore` as if it were not there (a beam that carries a collider
+  // along itself); the next collider behind it can still be hit.
+  RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask, const Collider2D* ignore) const;
   // Every hit along the ray, nearest first.
   std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = kInfinity,
                                        int layerMask = kDefaultRaycastLayers) const;

@@ -22,10 +22,11 @@ Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->G
 struct QueryFilter {
   int layerMask;
   bool hitTriggers;
+  const Collider2D* skip = nullptr;  // never reported (a caster's own collider)
   // The collider of `f` when the query may report it.
   Collider2D* Accept(b2Fixture* f) const {
     Collider2D* c = ColliderOf(f);
-    if (!c || c->gameObject()->pendingDestroy()) return nullptr;
+    if (!c || c == skip || c->gameObject()->pendingDestroy()) return nullptr;
     if (!(layerMask & LayerBit(c->gameObject()->layer()))) return nullptr;
     if (f->IsSensor() && !hitTriggers) return nullptr;
     return c;
@@ -69,14 +70,16 @@ void KeepNearestPerCollider(std::vector<RaycastHit2D>& hits) {
 
 namespace {
 
-// Every hit of the ray (all = true) or only the nearest.
-void CastRay(const b2World& world, Vec2 origin, Vec2 direction, float distance, const QueryFilter& filter,
-             bool startInColliders, bool all, std::vector<RaycastHit2D>& out) {
+// Every hit of the ray (`all`, into `out`) or only the nearest (returned; `out` untouched), so
+// that a single cast allocates nothing.
+RaycastHit2D CastRay(const b2World& world, Vec2 origin, Vec2 direction, float distance, const QueryFilter& filter,
+                     bool startInColliders, bool all, std::vector<RaycastHit2D>* out) {
   Vec2 dir = direction.Normalized();
-  if (dir == Vec2{} || std::isnan(distance)) return;
+  if (dir == Vec2{} || std::isnan(distance)) return {};
   float length = std::min(std::max(distance, 0.0f), kLongestCast);
 
   if (startInColliders) {
+    RaycastHit2D inside;
     ForEachInBox(world, PointBox(origin), filter, [&](b2Fixture* f, Collider2D* c) {
       if (!f->TestPoint(B2(origin))) return true;
       RaycastHit2D h;
@@ -84,15 +87,13 @@ void CastRay(const b2World& world, Vec2 origin, Vec2 direction, float distance, 
       h.rigidbody = c->attachedRigidbody();
       h.point = origin;
       h.normal = -dir;
-      out.push_back(h);
+      if (all) out->push_back(h);
+      if (!inside) inside = h;
       return all;
     });
-    if (!all && !out.empty()) {
-      out.resize(1);
-      return;
-    }
+    if (!all && inside) return inside;
   }
-  if (length < b2_linearSlop * 0.01f) return;
+  if (length < b2_linearSlop * 0.01f) return {};
 
   struct Cb final : b2RayCastCallback {
     const QueryFilter* filter;
@@ -119,41 +120,41 @@ void CastRay(const b2World& world, Vec2 origin, Vec2 direction, float distance, 
     }
   } cb;
   cb.filter = &filter;
-  cb.out = &out;
+  cb.out = out;
   cb.all = all;
   cb.length = length;
   world.RayCast(&cb, B2(origin), B2(origin + dir * length));
-  if (all) {
-    KeepNearestPerCollider(out);
-  } else if (cb.best) {
-    out.push_back(cb.best);
-  }
+  if (all) KeepNearestPerCollider(*out);
+  return cb.best;
 }
 
 }  // namespace
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) const {
-  std::vector<RaycastHit2D> hits;
-  CastRay(*impl_->world, origin, direction, distance, {layerMask, queriesHitTriggers}, queriesStartInColliders,
-          false, hits);
-  return hits.empty() ? RaycastHit2D{} : hits.front();
+  return CastRay(*impl_->world, origin, direction, distance, {layerMask, queriesHitTriggers},
+                 queriesStartInColliders, false, nullptr);
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask,
+                                const Collider2D* ignore) const {
+  return CastRay(*impl_->world, origin, direction, distance, {layerMask, queriesHitTriggers, ignore},
+                 queriesStartInColliders, false, nullptr);
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask) const {
   std::vector<RaycastHit2D> hits;
   CastRay(*impl_->world, origin, direction, distance, {layerMask, queriesHitTriggers}, queriesStartInColliders, true,
-          hits);
+          &hits);
   return hits;
 }
 
 RaycastHit2D Physics2D::Linecast(Vec2 start, Vec2 end, int layerMask) const {
   Vec2 d = end - start;
   float length = d.Length();
-  std::vector<RaycastHit2D> hits;
   // A zero-length line can only start inside something.
   Vec2 dir = length > 0 ? d : Vec2{1, 0};
-  CastRay(*impl_->world, start, dir, length, {layerMask, queriesHitTriggers}, queriesStartInColliders, false, hits);
-  return hits.empty() ? RaycastHit2D{} : hits.front();
+  return CastRay(*impl_->world, start, dir, length, {layerMask, queriesHitTriggers}, queriesStartInColliders, false,
+                 nullptr);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) const {

@@ -69,6 +69,10 @@ class Rigidbody2D final : public Component {
   // there, so contacts behave; the velocity it had before comes back after that step.
   void MovePosition(Vec2 p);
   void MoveRotation(float deg);
+  // Where the next step leaves a kinematic body: the point last given to MovePosition since the
+  // previous step, else where it is. Frames come more often than steps, so a per-frame mover
+  // starts its next move from here rather than from a pose the step has not reached yet.
+  Vec2 PendingPosition() const { return hasMovePosition_ ? movePosition_ : position(); }
 
   void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
   void AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode = ForceMode2D::Force);

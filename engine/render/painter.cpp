@@ -263,20 +263,39 @@ void Painter::TexturedQuad(SDL_Texture* texture, const Affine2& m, Vec2 o, Vec2 
 
 // An unrotated quad is a plain (possibly mirrored) copy, which the software renderer draws far
 // faster than two textured triangles.
-bool Painter::BlitQuad(SDL_Texture* texture, const Affine2& m, Vec2 o, Vec2 size, Color color, TexCoords uv) {
-  int tw = 0, th = 0;
-  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
-  Vec2 p0 = m.Apply(o), p1 = m.Apply(o + size);
-  SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
+Painter::Blit Painter::PlaceBlit(const Affine2& m, Vec2 o, Vec2 size, TexCoords uv) {
+  Blit b;
+  const Vec2 p0 = m.Apply(o), p1 = m.Apply(o + size);
+  b.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
   // Mirrored when the quad's left edge lands right of its right edge, or its top below its bottom.
   int flip = SDL_FLIP_NONE;
   if ((p1.x < p0.x) != (uv.right < uv.left)) flip |= SDL_FLIP_HORIZONTAL;
   if ((p1.y > p0.y) != (uv.bottom < uv.top)) flip |= SDL_FLIP_VERTICAL;
+  b.flip = flip;
+  // The software renderer truncates the rectangle; round its edges instead, as for triangles.
+  auto edge = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -1e6f, 1e6f))); };
+  b.whole = {edge(b.dst.x), edge(b.dst.y), 0, 0};
+  b.whole.w = edge(b.dst.x + b.dst.w) - b.whole.x;
+  b.whole.h = edge(b.dst.y + b.dst.h) - b.whole.y;
+  return b;
+}
+
+SDL_Rect Painter::SourcePart(TexCoords uv, int tw, int th) {
   SDL_Rect src{static_cast<int>(std::lround(std::min(uv.left, uv.right) * static_cast<float>(tw))),
                static_cast<int>(std::lround(std::min(uv.top, uv.bottom) * static_cast<float>(th))), 0, 0};
   src.w = static_cast<int>(std::lround(std::max(uv.left, uv.right) * static_cast<float>(tw))) - src.x;
   src.h = static_cast<int>(std::lround(std::max(uv.top, uv.bottom) * static_cast<float>(th))) - src.y;
+  return src;
+}
+
+bool Painter::BlitQuad(SDL_Texture* texture, const Affine2& m, Vec2 o, Vec2 size, Color color, TexCoords uv) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  const Blit b = PlaceBlit(m, o, size, uv);
+  const SDL_FRect& dst = b.dst;
+  const SDL_Rect src = SourcePart(uv, tw, th);
   if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;  // nothing to see
+  const int flip = b.flip;
   const auto mirror = static_cast<SDL_RendererFlip>(flip);
   const Uint8 alpha = Byte(color.a);
   if (!software_) {
@@ -289,11 +308,7 @@ bool Painter::BlitQuad(SDL_Texture* texture, const Affine2& m, Vec2 o, Vec2 size
     return true;
   }
 
-  // The software renderer truncates the rectangle; round its edges instead, as for triangles.
-  auto edge = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -1e6f, 1e6f))); };
-  SDL_Rect whole{edge(dst.x), edge(dst.y), 0, 0};
-  whole.w = edge(dst.x + dst.w) - whole.x;
-  whole.h = edge(dst.y + dst.h) - whole.y;
+  const SDL_Rect& whole = b.whole;
   if (whole.w <= 0 || whole.h <= 0) return true;
   const Tint tint{Byte(color.r), Byte(color.g), Byte(color.b), alpha};
   const BlitCache::Copy copy =
@@ -352,21 +367,58 @@ void Painter::DrawCopyByRows(SDL_Texture* copy, const std::vector<RowRun>& rows,
   }
 }
 
+Painter::SpriteQuad Painter::PlaceSprite(const SpriteDraw& s, const PixelView& view) {
+  SpriteQuad q;
+  q.m = view.toPixels * s.transform;
+  q.origin = {-s.pivot.x * s.size.x, -s.pivot.y * s.size.y};
+  // The draw's uv rectangle has its origin at the bottom-left of the picture.
+  q.uv = {s.uv.x, 1.0f - (s.uv.y + s.uv.height), s.uv.x + s.uv.width, 1.0f - s.uv.y};
+  return q;
+}
+
+SDL_Texture* Painter::SpriteTexture(const SpriteDraw& s, const SpriteQuad& q, bool* opaque) {
+  if (opaque) *opaque = false;
+  auto natural = pictures_.NaturalSize(s.picture);
+  if (!natural || natural->x <= 0 || natural->y <= 0) return nullptr;
+  // Rasterise at the size the picture covers on screen.
+  float wpx = AxisLength(q.m, false) * std::abs(s.size.x) / std::max(s.uv.width, 1e-6f);
+  float hpx = AxisLength(q.m, true) * std::abs(s.size.y) / std::max(s.uv.height, 1e-6f);
+  float scale = std::max(wpx / natural->x, hpx / natural->y);
+  return pictures_.Texture(s.picture, scale, opaque);
+}
+
 void Painter::DrawSprite(const SpriteDraw& s, const PixelView& view) {
   if (s.color.a <= 0 || s.picture.empty()) return;
-  auto natural = pictures_.NaturalSize(s.picture);
-  if (!natural || natural->x <= 0 || natural->y <= 0) return;
-  const Affine2 m = view.toPixels * s.transform;
-  // Rasterise at the size the picture covers on screen.
-  float wpx = AxisLength(m, false) * std::abs(s.size.x) / std::max(s.uv.width, 1e-6f);
-  float hpx = AxisLength(m, true) * std::abs(s.size.y) / std::max(s.uv.height, 1e-6f);
-  float scale = std::max(wpx / natural->x, hpx / natural->y);
-  SDL_Texture* tex = pictures_.Texture(s.picture, scale);
+  const SpriteQuad q = PlaceSprite(s, view);
+  SDL_Texture* tex = SpriteTexture(s, q, nullptr);
   if (!tex) return;
-  Vec2 origin{-s.pivot.x * s.size.x, -s.pivot.y * s.size.y};
-  // The draw's uv rectangle has its origin at the bottom-left of the picture.
-  TexCoords uv{s.uv.x, 1.0f - (s.uv.y + s.uv.height), s.uv.x + s.uv.width, 1.0f - s.uv.y};
-  TexturedQuad(tex, m, origin, s.size, s.color, uv);
+  TexturedQuad(tex, q.m, q.origin, s.size, s.color, q.uv);
+}
+
+// Only what is sure to replace every pixel of the frame: an opaque raster, untinted alpha,
+// copied square-on and unmirrored over the whole frame (drawn as BlitQuad draws it).
+bool Painter::Covers(const DrawItem& item, const PixelView& view) {
+  if (!software_ || !shortcuts_ || item.kind != DrawItem::Kind::Sprite) return false;
+  const SpriteDraw& s = item.sprite;
+  if (Byte(s.color.a) != 255 || s.picture.empty()) return false;
+  const SpriteQuad q = PlaceSprite(s, view);
+  if (std::abs(q.m.b) >= 1e-4f || std::abs(q.m.c) >= 1e-4f) return false;
+  const Blit b = PlaceBlit(q.m, q.origin, s.size, q.uv);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const SDL_Rect& at = b.whole;
+  if (b.flip != SDL_FLIP_NONE || at.x > 0 || at.y > 0 || at.x + at.w < width || at.y + at.h < height) return false;
+  bool opaque = false;
+  SDL_Texture* tex = SpriteTexture(s, q, &opaque);
+  int tw = 0, th = 0;
+  if (!tex || !opaque || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+  const SDL_Rect src = SourcePart(q.uv, tw, th);
+  return src.w > 0 && src.h > 0;
+}
+
+void Painter::Prepare(const DrawItem& item, const PixelView& view) {
+  if (item.kind != DrawItem::Kind::Sprite || item.sprite.color.a <= 0 || item.sprite.picture.empty()) return;
+  SpriteTexture(item.sprite, PlaceSprite(item.sprite, view), nullptr);
 }
 
 void Painter::DrawLine(const LineDraw& l, const PixelView& view) {
@@ -454,3 +506,4 @@ void Painter::DrawQuad(const Quad& q, const PixelView& view) {
 }
 
 }  // namespace engine
+

@@ -5,6 +5,8 @@
 // Internal to the render module.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,7 +22,6 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Rect;
 struct SDL_Surface;
 
 namespace engine {
@@ -50,6 +51,11 @@ class Painter {
   // the background under them.
   void BeginFrame(Color background);
   void Draw(const DrawItem& item, const PixelView& view);
+  // The item is a picture that hides everything drawn before it in this frame: opaque to its
+  // edges, over the whole frame. Only with the software shortcuts; it may rasterise the picture.
+  bool Covers(const DrawItem& item, const PixelView& view);
+  // Makes ready what drawing the item would need, without drawing it (pictures are rasterised).
+  void Prepare(const DrawItem& item, const PixelView& view);
   // Before the frame is presented: clears a frame that nothing was drawn on.
   void FinishFrame();
   // Once per frame, after presenting: frees textures unused for a while.
@@ -73,6 +79,25 @@ class Painter {
   struct TexCoords {
     float left = 0, top = 0, right = 1, bottom = 1;  // texture space: v grows downwards
   };
+  // Where a sprite's unit quad goes in pixels, and which part of its picture it shows.
+  struct SpriteQuad {
+    Affine2 m;
+    Vec2 origin;
+    TexCoords uv;
+  };
+  static SpriteQuad PlaceSprite(const SpriteDraw& s, const PixelView& view);
+  // The raster for drawing the sprite at its size on screen (null when it has none).
+  SDL_Texture* SpriteTexture(const SpriteDraw& s, const SpriteQuad& q, bool* opaque);
+  // Where a square-on quad lands: its exact rectangle, the same with whole-pixel edges (as the
+  // software renderer draws it) and how it is mirrored.
+  struct Blit {
+    SDL_FRect dst{};
+    SDL_Rect whole{};
+    int flip = 0;
+  };
+  static Blit PlaceBlit(const Affine2& m, Vec2 origin, Vec2 size, TexCoords uv);
+  // The part of a tw x th texture that `uv` shows, in whole texels.
+  static SDL_Rect SourcePart(TexCoords uv, int tw, int th);
   // A quad of `size` with its lower-left corner at local `origin`.
   void TexturedQuad(SDL_Texture* texture, const Affine2& toPixels, Vec2 origin, Vec2 size, Color color,
                     TexCoords uv);

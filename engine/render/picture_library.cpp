@@ -11,6 +11,8 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/core/log.h"
+#include "engine/render/raster_edges.h"
+#include "engine/render/svg_text.h"
 
 namespace engine {
 
@@ -18,82 +20,22 @@ namespace {
 
 constexpr int kMaxRasterSide = 4096;
 
-// Value of attribute `name` in the opening tag text, or empty.
-std::string Attribute(const std::string& tag, const std::string& name) {
-  size_t i = 0;
-  while (i < tag.size()) {
-    while (i < tag.size() && !std::isalpha(static_cast<unsigned char>(tag[i]))) ++i;
-    size_t start = i;
-    while (i < tag.size() && tag[i] != '=' && !std::isspace(static_cast<unsigned char>(tag[i])) && tag[i] != '>') ++i;
-    std::string key = tag.substr(start, i - start);
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || tag[i] != '=') continue;
-    ++i;
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
-    char quote = tag[i++];
-    size_t end = tag.find(quote, i);
-    if (end == std::string::npos) return {};
-    if (key == name) return tag.substr(i, end - i);
-    i = end + 1;
-  }
-  return {};
-}
-
-// A length in CSS pixels (96 per inch, as the rasteriser reads it); 0 when not absolute.
-float Length(const std::string& text) {
-  if (text.empty()) return 0;
-  char* end = nullptr;
-  float v = std::strtof(text.c_str(), &end);
-  std::string unit(end);
-  unit.erase(std::remove_if(unit.begin(), unit.end(), [](unsigned char c) { return std::isspace(c); }), unit.end());
-  static const std::map<std::string, float> kUnits{{"", 1.0f},         {"px", 1.0f},     {"pt", 96.0f / 72.0f},
-                                                   {"pc", 16.0f},      {"in", 96.0f},    {"cm", 96.0f / 2.54f},
-                                                   {"mm", 96.0f / 25.4f}};
-  auto it = kUnits.find(unit);
-  return it == kUnits.end() || end == text.c_str() ? 0 : v * it->second;
-}
-
-size_t SvgTagAt(const std::string& svg) {
-  size_t at = 0;
-  while ((at = svg.find("<svg", at)) != std::string::npos) {
-    char next = at + 4 < svg.size() ? svg[at + 4] : '\0';
-    if (std::isspace(static_cast<unsigned char>(next)) || next == '>') return at;
-    at += 4;
-  }
-  return std::string::npos;
-}
-
-bool HasSvgTag(const std::string& svg) { return SvgTagAt(svg) != std::string::npos; }
-
 // The declared size of an SVG document: absolute width and height, else the view box when
 // neither is given. Anything else is left to the rasteriser's own reading.
 // A declared side that can be rasterised: positive, and not absurdly large (or infinite).
 bool IsPictureSide(float v) { return v > 0 && v <= PictureLibrary::kMaxNaturalSide; }
 
 std::optional<Vec2> DeclaredSvgSize(const std::string& svg) {
-  size_t at = SvgTagAt(svg);
-  if (at == std::string::npos) return std::nullopt;
-  size_t close = svg.find('>', at);
-  if (close == std::string::npos) return std::nullopt;
-  std::string tag = svg.substr(at + 4, close - at - 4);
-  std::string width = Attribute(tag, "width"), height = Attribute(tag, "height");
+  auto tag = svg::SvgTag(svg);
+  if (!tag) return std::nullopt;
+  std::string width = svg::Attribute(*tag, "width"), height = svg::Attribute(*tag, "height");
   if (!width.empty() || !height.empty()) {
-    float w = Length(width), h = Length(height);
+    float w = svg::Length(width), h = svg::Length(height);
     if (IsPictureSide(w) && IsPictureSide(h)) return Vec2{w, h};
     return std::nullopt;
   }
-  std::string box = Attribute(tag, "viewBox");
-  for (char& c : box)
-    if (c == ',') c = ' ';
-  float v[4] = {0, 0, 0, 0};
-  const char* p = box.c_str();
-  for (float& f : v) {
-    char* e = nullptr;
-    f = std::strtof(p, &e);
-    p = e;
-  }
-  if (IsPictureSide(v[2]) && IsPictureSide(v[3])) return Vec2{v[2], v[3]};
+  auto box = svg::ViewBoxSize(*tag);
+  if (box && IsPictureSide(box->x) && IsPictureSide(box->y)) return box;
   return std::nullopt;
 }
 
@@ -105,15 +47,28 @@ SDL_Surface* RasteriseSvg(const std::string& svg, int width) {
   return s;
 }
 
+// Whether every pixel of a fresh raster is opaque; a backdrop's cut last row and column are
+// sealed first (see raster_edges.h).
+bool Opaque(SDL_Surface* s, bool backdrop) {
+  const SDL_PixelFormat* f = s->format;
+  if (f->BytesPerPixel != 4) return false;
+  if (f->Amask == 0) return true;
+  if (f->Amask != 0xFFu << f->Ashift || f->Ashift % 8 != 0 || SDL_MUSTLOCK(s)) return false;
+  const RasterPixels pixels{static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, SDL_BYTEORDER == SDL_LIL_ENDIAN ? f->Ashift / 8 : 3 - f->Ashift / 8};
+  return backdrop ? SealCutEdges(pixels) : AllOpaque(pixels);
+}
+
 }  // namespace
 
 struct PictureLibrary::Entry {
   struct Raster {
     SDL_Texture* texture = nullptr;
     int64_t lastUsed = 0;
+    bool opaque = false;  // every pixel
   };
   bool usable = false;
   bool svg = false;
+  bool backdrop = false;  // an SVG that paints a rectangle over its whole view box first
   std::filesystem::path file;
   std::string svgText;
   Vec2 natural;
@@ -157,7 +112,7 @@ PictureLibrary::Entry* PictureLibrary::Find(const std::string& picture) {
     auto text = AssetDatabase::ReadText(*file);
     if (!text) return unreadable("");
     e->svgText = std::move(*text);
-    if (!HasSvgTag(e->svgText)) return unreadable("not an SVG document");
+    if (svg::SvgTagAt(e->svgText) == std::string::npos) return unreadable("not an SVG document");
     auto declared = DeclaredSvgSize(e->svgText);
     if (!declared) {
       // Sizes the rasteriser understands but we do not: ask it for the natural raster.
@@ -167,6 +122,7 @@ PictureLibrary::Entry* PictureLibrary::Find(const std::string& picture) {
       SDL_FreeSurface(s);
     }
     e->natural = *declared;
+    e->backdrop = svg::PaintsBackgroundFirst(e->svgText);
   } else {
     SDL_Surface* s = IMG_Load(file->string().c_str());
     if (!s) return unreadable(SDL_GetError());
@@ -196,7 +152,8 @@ float PictureLibrary::BucketScale(float scale) {
   return std::exp2(steps / 4.0f);
 }
 
-SDL_Texture* PictureLibrary::Texture(const std::string& picture, float scale) {
+SDL_Texture* PictureLibrary::Texture(const std::string& picture, float scale, bool* opaque) {
+  if (opaque) *opaque = false;
   if (!renderer_) return nullptr;
   Entry* e = Find(picture);
   if (!e) return nullptr;
@@ -211,7 +168,10 @@ SDL_Texture* PictureLibrary::Texture(const std::string& picture, float scale) {
   }
   auto& raster = e->rasters[step];
   raster.lastUsed = frame_;
-  if (raster.texture) return raster.texture;
+  if (raster.texture) {
+    if (opaque) *opaque = raster.opaque;
+    return raster.texture;
+  }
 
   SDL_Surface* surface = nullptr;
   if (e->svg) {
@@ -225,6 +185,7 @@ SDL_Texture* PictureLibrary::Texture(const std::string& picture, float scale) {
     e->rasters.erase(step);
     return nullptr;
   }
+  raster.opaque = Opaque(surface, e->backdrop);
   raster.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!raster.texture) {
@@ -236,6 +197,7 @@ SDL_Texture* PictureLibrary::Texture(const std::string& picture, float scale) {
   SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(raster.texture, SDL_ScaleModeLinear);
   ++rasters_;
+  if (opaque) *opaque = raster.opaque;
   return raster.texture;
 }
 

@@ -40,8 +40,10 @@ class PictureLibrary {
   std::optional<Vec2> NaturalWorldSize(const std::string& picture);
 
   // A texture of the picture for drawing it `scale` times its natural size (null when missing).
-  // Valid until the next Sweep or SetRenderer.
-  SDL_Texture* Texture(const std::string& picture, float scale);
+  // Valid until the next Sweep or SetRenderer. `opaque`, when given, tells whether every pixel
+  // of it is opaque. An SVG that paints a backdrop over its whole view box first is opaque to
+  // the raster's edges, though its size is not a whole number of pixels.
+  SDL_Texture* Texture(const std::string& picture, float scale, bool* opaque = nullptr);
 
   // Textures belong to one renderer; a new one drops them all.
   void SetRenderer(SDL_Renderer* renderer);

@@ -98,15 +98,30 @@ void RenderSystem::RenderFrame() {
   screenView.toPixels.d = -1;
   screenView.toPixels.ty = static_cast<float>(pixelHeight());
 
-  backend_->BeginDraw();
-  painter_->BeginFrame(camera ? camera->backgroundColor : Color::Black());
-  for (const DrawItem& item : list_.items()) {
-    if (item.layer == DrawList::kWorldLayer) {
-      if (camera) painter_->Draw(item, worldView);
-    } else {
-      painter_->Draw(item, screenView);
+  auto viewOf = [&](const DrawItem& item) -> const PixelView* {
+    if (item.layer != DrawList::kWorldLayer) return &screenView;
+    return camera ? &worldView : nullptr;
+  };
+  const std::vector<DrawItem>& items = list_.items();
+  // What lies under an opaque picture over the whole frame (a loading screen over the game) is
+  // not drawn. Its pictures are made ready from the second frame on, so that the first frame
+  // comes up sooner and they still show at once when they are uncovered.
+  size_t firstShown = 0;
+  for (size_t i = items.size(); i-- > 0;) {
+    const PixelView* view = viewOf(items[i]);
+    if (view && painter_->Covers(items[i], *view)) {
+      firstShown = i;
+      break;
     }
   }
+  if (framesDrawn_ > 0)
+    for (size_t i = 0; i < firstShown; ++i)
+      if (const PixelView* view = viewOf(items[i])) painter_->Prepare(items[i], *view);
+
+  backend_->BeginDraw();
+  painter_->BeginFrame(camera ? camera->backgroundColor : Color::Black());
+  for (size_t i = firstShown; i < items.size(); ++i)
+    if (const PixelView* view = viewOf(items[i])) painter_->Draw(items[i], *view);
   painter_->FinishFrame();
   backend_->Present();
   painter_->EndFrame();

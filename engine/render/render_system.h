@@ -49,8 +49,8 @@ class RenderSystem final : public System {
   void RenderFrame();
   // On (the default), a software backend takes cheaper ways to the same pixels: stretched
   // copies kept from frame to frame, triangles drawn straight into a frame in memory, no clear
-  // under an opaque picture that covers the frame. Off, everything is drawn the general way
-  // (to check the look against).
+  // under an opaque picture that covers the frame, and nothing drawn of what such a picture
+  // hides. Off, everything is drawn the general way (to check the look against).
   void SetSoftwareShortcuts(bool on);
   // The last drawn frame; false without a backend or a frame.
   bool ReadPixels(Image& out) const;

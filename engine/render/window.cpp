@@ -71,6 +71,22 @@ SDL_Surface* LoadIcon(const std::string& file) {
   return IMG_Load(file.c_str());
 }
 
+// Starting X11 video opens the display's input method, which reads and parses the locale's
+// compose table (about 6,000 lines for a UTF-8 locale: 15 ms before the first frame). The game
+// reads no typed text, so an empty table is given for the start (unless one is set by hand),
+// and the setting is taken back at once: programs started from the game keep their own.
+bool StartVideo() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  const bool ownTable = std::getenv("XCOMPOSEFILE") != nullptr;
+  if (!ownTable) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!ownTable) unsetenv("XCOMPOSEFILE");
+  return started;
+#else
+  return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const Options& options, std::string* error) {
@@ -84,7 +100,7 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
   };
   if (options.requireDisplay && NoDisplayToConnectTo()) return noDisplay();
   std::unique_ptr<Window> w(new Window());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("render: cannot start video");
+  if (!StartVideo()) return fail("render: cannot start video");
   w->videoStarted_ = true;
   if (options.requireDisplay && DriverShowsNothing(SDL_GetCurrentVideoDriver())) return noDisplay();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

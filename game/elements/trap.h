@@ -6,7 +6,12 @@
 // that enters an armed trap disarms it.
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/tween/tween_ref.h"
 
 namespace engine {
 class Collider2D;
@@ -68,4 +73,24 @@ class Trap : public engine::Component {
 
   // The revive popup's answer for this trap's hit.
   void OnReviveAnswer(bool revived);
+
+ protected:
+  // A call `delay` real seconds later (the game's time scale does not hold it), owned by this
+  // trap: once the trap is destroyed it never runs.
+  void After(float delay, engine::TweenCallback fn);
+  // The trap's world point moved by `offset`.
+  engine::Vec2 Beside(engine::Vec2 offset) const;
+  // The character swapped for its whole lose animation at a world point, looping, not mirrored.
+  static void PoseCharacter(engine::Vec2 point, const std::string& animation);
+
+  // One "trap" trace line: this kind and what happened to it ("sprung", "broken", ...).
+  void TraceTrap(const char* what);
+
+ private:
+  // The answer's steps; most of them act on the level and still run once the trap is gone.
+  static void AnswerRevive(engine::Handle<Trap> trap, bool limbHit, bool revived);
+  // Hands the loss to the level controller.
+  void HandOver();
+
+  bool limbHit_ = false;  // a hand or an arm took the hit and the hit reaction ran
 };

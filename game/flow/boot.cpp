@@ -17,6 +17,8 @@
 #include "game/services/register_services.h"
 #include "game/ui/fade_scene.h"
 #include "game/flow/view_controller.h"
+#include "game/ui/popup_gif.h"
+#include "game/ui/popup_revive.h"
 #include "game/flow/screen_buttons.h"
 #include "game/ui/list_level.h"
 #include "game/ui/widgets.h"
@@ -51,6 +53,8 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
       .Field("gamePlay", &ViewController::gamePlay)
       .Field("mainView", &ViewController::mainView)
       .Field("listLevel", &ViewController::listLevel)
+      .Field("popupRevive", &ViewController::popupRevive)
+      .Field("popupGif", &ViewController::popupGif)
       .Field("loading", &ViewController::loading);
   types.Register<LoadingScreen>("LoadingScreen")
       .Field("container", &LoadingScreen::container)

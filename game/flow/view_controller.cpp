@@ -14,6 +14,8 @@
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
 #include "game/ui/list_level.h"
+#include "game/ui/popup_gif.h"
+#include "game/ui/popup_revive.h"
 
 void ViewController::Awake() {
   Instance = this;
@@ -74,23 +76,37 @@ void ViewController::OpenShop() {
 }
 
 void ViewController::OpenRevive(std::function<void(bool)> callback) {
-  // No revive popup on screen yet: the offer is declined at once.
-  engine::log::Info("revive offer requested (PopupRevive)");
+  if (auto* p = popupRevive.get()) {
+    p->OnOpen(std::move(callback));
+    return;
+  }
+  // A play screen without the popup cannot offer a revive: the hit stands.
+  engine::log::Warning("the revive popup is missing from the play screen (PopupRevive)");
   if (callback) callback(false);
 }
 
 void ViewController::OpenGift() {
-  // The gift popup is not on screen yet: the offer is logged, not traced as a popup.
-  engine::log::Info("gift offer requested (PopupGif)");
+  if (auto* p = popupGif.get()) {
+    p->OnOpen();
+  } else {
+    engine::log::Warning("the gift popup is missing from the play screen (PopupGif)");
+  }
 }
 
 void LoadingScreen::Start() {
   if (auto* s = slider.get()) s->fillAmount = 0;
 }
 
-void LoadingScreen::Run(std::function<void()> onComplete) {
+void LoadingScreen::Update() {
+  if (!preloadPending_ || world().time().frameCount <= runFrame_) return;
+  preloadPending_ = false;
   // Behind the bar: the first level then comes up without parsing what play animates with.
   game::PreloadPlayAssets(world());
+}
+
+void LoadingScreen::Run(std::function<void()> onComplete) {
+  preloadPending_ = true;
+  runFrame_ = world().time().frameCount;
   engine::Handle<LoadingScreen> self = this;
   if (auto* bar = slider.get()) bar->fillAmount = 0;
   // Fast at first, then slowing towards full: the bar's curve.

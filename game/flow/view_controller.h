@@ -2,6 +2,7 @@
 // loading bar that hands over to play at start-up.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/component.h"
@@ -17,6 +18,8 @@ class Image;
 
 class LoadingScreen;
 class ListLevel;
+class PopupGif;
+class PopupRevive;
 
 class ViewController : public engine::Component, public Views {
  public:
@@ -25,6 +28,8 @@ class ViewController : public engine::Component, public Views {
   engine::Handle<engine::GameObject> gamePlay;
   engine::Handle<engine::GameObject> mainView;
   engine::Handle<ListLevel> listLevel;
+  engine::Handle<PopupRevive> popupRevive;
+  engine::Handle<PopupGif> popupGif;
   engine::Handle<LoadingScreen> loading;
 
   void Awake() override;
@@ -51,5 +56,12 @@ class LoadingScreen : public engine::Component {
   engine::Handle<engine::ui::Image> slider;
 
   void Start() override;
+  void Update() override;
   void Run(std::function<void()> onComplete);
+
+ private:
+  // What play animates with is read on the frame after the bar first shows, so the first frame
+  // comes up without it.
+  bool preloadPending_ = false;
+  int64_t runFrame_ = 0;
 };

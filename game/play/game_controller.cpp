@@ -14,6 +14,7 @@
 #include "engine/tween/tweens.h"
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
+#include "game/elements/feature_support.h"
 #include "game/elements/items.h"
 #include "game/elements/trap.h"
 #include "game/ui/fade_scene.h"
@@ -243,12 +244,6 @@ void GameController::OnEndGame(bool iswin) {
 
 LevelHost* LevelHost::Current() { return Registered<LevelHost>::Get(); }
 
-void GameController::ActiveTrap(Trap* trap) {
-  if (trap) trap->ActiveTrap();
-}
-
-void GameController::TrapHandler(Trap* trap) { (void)trap; }
-
 PlayerController* GameController::Player() {
   Level* l = level.get();
   return l ? l->player.get() : nullptr;
@@ -298,6 +293,20 @@ void AppendPlaceEnd(std::string& out, engine::Vec3 p) {
   engine::json::AppendNumber(out, p.y);
   out += '}';
 }
+// What a level holds of one family: `[{"kind":K,"x":X,"y":Y},...]`.
+template <class T, class KindName>
+std::string KindsAndPlaces(const std::vector<engine::Handle<T>>& list, KindName kindName) {
+  std::string out = "[";
+  for (auto& h : list) {
+    const T* t = h.get();
+    if (!t) continue;
+    if (out.size() > 1) out += ',';
+    out += std::string("{\"kind\":\"") + kindName(*t) + "\"";
+    AppendPlaceEnd(out, t->transform().position());
+  }
+  out += ']';
+  return out;
+}
 }  // namespace
 
 void GameController::TraceLevel(const char* what) {
@@ -330,16 +339,16 @@ void GameController::TraceLevel(const char* what) {
   std::string fp;
   AppendPoint(fp, lv->finishPos);
   line.Raw("finishPos", fp);
-  std::string items = "[";
-  for (auto& h : lv->items) {
-    Items* it = h.get();
-    if (!it) continue;
-    if (items.size() > 1) items += ',';
-    items += std::string("{\"kind\":\"") + ItemsTypeName(it->itemsType) + "\"";
-    AppendPlaceEnd(items, it->transform().position());
+  line.Raw("items", KindsAndPlaces(lv->items, [](const Items& it) { return ItemsTypeName(it.itemsType); }));
+  line.Raw("traps", KindsAndPlaces(lv->traps, [](const Trap& t) { return TrapTypeName(t.trapType); }));
+  std::string features = "[";
+  for (const auto& f : feature_support::ListFeatures(*lv->gameObject())) {
+    if (features.size() > 1) features += ',';
+    features += std::string("{\"kind\":\"") + f.kind + "\"";
+    AppendPlaceEnd(features, f.position);
   }
-  items += ']';
-  line.Raw("items", items);
+  features += ']';
+  line.Raw("features", features);
   std::string hints = "[";
   for (auto& h : lv->listLineHint) {
     engine::LineRenderer* lr = h.get();

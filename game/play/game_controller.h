@@ -95,9 +95,13 @@ class GameController : public engine::Component,
   void ChangeArmsType() override;
   std::string GetTheme() const;
 
-  // A trap's contact runs the trap's own attack; a loss to a trap plays the character's side.
+  // A trap's contact runs the trap's own attack; a loss to a trap plays the character's side by
+  // the trap's kind (trap_reactions.cpp).
   void ActiveTrap(Trap* trap) override;
   void TrapHandler(Trap* trap) override;
+  // The step every trap loss shares: the board fades away, the ending features stand down (when
+  // asked) and the failure sound plays.
+  void DoActionTrap(bool isActiveFeture);
   // A collected item, by kind: a normal item flies; a coin group lights the indicator first; a
   // star group handles itself.
   void ItemsHandler(Items* items) override;
@@ -118,6 +122,13 @@ class GameController : public engine::Component,
   // Builds level `n` under the controller; null (with the error logged) when its file is broken.
   Level* InstantiateLevel(int n);
   void SetLightningIdle();
+  // The character's side of a trap loss (trap_reactions.cpp): it lets go and falls, is caught
+  // where it hangs, or is hit by a blast or an egg. Each ends the level.
+  void TrapFall(bool isActiveFeture);
+  void TrapCaught();
+  void TrapBoom();
+  void TrapEggs();
+  bool BothHandsHolding();
   // A rewarded video; `reward` runs only when the reward is earned.
   void RequestRewarded(std::function<void()> reward);
 };

@@ -9,7 +9,7 @@
 #include "game/elements/element_bases.h"
 #include "game/state/views.h"
 #include "game/elements/item_star_group.h"
-#include "game/play/effects.h"
+#include "game/support/effects.h"
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
 #include "game/board/node.h"

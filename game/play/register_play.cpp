@@ -119,11 +119,7 @@ void RegisterPlayComponents(engine::TypeRegistry& types) {
   types.Register<IgnoreCollision>("IgnoreCollision");
   types.Register<FxPlayer>("FxPlayer").Field("particle", &FxPlayer::particle);
   types.Register<HandTutorial>("HandTutorial");
-  // The bases, so a level can already list its items, hazards and ending features.
+  // The bases, so a level can already list its items and ending features.
   types.Register<Items>("Items").Field("itemsType", &Items::itemsType).Field("isActivated", &Items::isActivated);
-  types.Register<Trap>("Trap")
-      .Field("trapType", &Trap::trapType)
-      .Field("isActivated", &Trap::isActivated)
-      .Field("ignoreInpact", &Trap::ignoreInpact);
   types.Register<Feature>("Feature").Field("isActivated", &Feature::isActivated);
 }

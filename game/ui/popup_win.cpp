@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "game/services/bridge.h"
 #include "game/state/game_manager.h"
+#include "game/state/skin_offer.h"
 #include "game/state/views.h"
 #include "game/support/runtime.h"
 #include "game/ui/rate_controller.h"
@@ -65,26 +66,16 @@ void PopupWin::ButtonChain() {
 }
 
 void PopupWin::PickOffer() {
-  ItemType = -1;
-  auto hands = GameManager::GetListHandTypeInActive();
-  auto hats = GameManager::GetListHatTypeInActive();
-  if (hands.empty() && hats.empty()) {
+  SkinOffer offer = PickSkinOffer(world().random());
+  ItemType = offer.ItemType;
+  ItemId = offer.ItemId;
+  if (offer.IsEmpty()) {
     if (auto* b = btnBuyItem.get()) b->gameObject()->SetActive(false);
     return;
   }
-  auto& rnd = world().random();
-  if (hats.empty()) ItemType = 0;
-  else if (hands.empty()) ItemType = 1;
-  else ItemType = rnd.Range(0, 2);
   auto* gm = GameManager::Instance();
-  std::string picture;
-  if (ItemType == 0) {
-    ItemId = static_cast<int>(hands[static_cast<size_t>(rnd.Range(0, static_cast<int>(hands.size())))]);
-    picture = gm->GetSpriteButtonHandType(static_cast<HandType>(ItemId));
-  } else {
-    ItemId = static_cast<int>(hats[static_cast<size_t>(rnd.Range(0, static_cast<int>(hats.size())))]);
-    picture = gm->GetSpriteButtonHatType(static_cast<HatType>(ItemId));
-  }
+  std::string picture = ItemType == 0 ? gm->GetSpriteButtonHandType(static_cast<HandType>(ItemId))
+                                      : gm->GetSpriteButtonHatType(static_cast<HatType>(ItemId));
   if (auto* img = imgbuy.get()) {
     img->sprite = picture;
     img->SetNativeSize();
@@ -120,15 +111,12 @@ void PopupWin::OnBack() {
 }
 
 void PopupWin::OnBuyItem() {
-  if (ItemType == 0 || ItemType == 1) {
-    int type = ItemType, id = ItemId;
+  SkinOffer offer{ItemType, ItemId};
+  if (!offer.IsEmpty()) {
     engine::Handle<BaseButton> button = btnBuyItem;
     if (auto* b = Bridge::Instance()) {
-      b->ShowRewardedAd([type, id, button] {
-        auto* gm = GameManager::Instance();
-        if (!gm) return;
-        if (type == 0) gm->ChangHandType(static_cast<HandType>(id));
-        else gm->ChangHatType(static_cast<HatType>(id));
+      b->ShowRewardedAd([offer, button] {
+        offer.Grant();
         if (auto* btn = button.get()) btn->gameObject()->SetActive(false);
       });
     }

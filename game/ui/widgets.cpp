@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "engine/ui/image.h"
+#include "game/ui/popup_gif.h"
+#include "game/ui/popup_revive.h"
 #include "game/ui/popup_win.h"
 #include "game/ui/main_view.h"
 #include "game/ui/popup_setting.h"
@@ -260,6 +262,16 @@ void RegisterWidgetComponents(engine::TypeRegistry& types) {
       .Field("btnNext", &PopupWin::btnNext)
       .Field("btnBuyItem", &PopupWin::btnBuyItem)
       .Field("imgbuy", &PopupWin::imgbuy);
+  types.Register<PopupRevive>("PopupRevive")
+      .Field("container", &BasePopup::container)
+      .Field("imagefill", &PopupRevive::imagefill)
+      .Field("btnNoThanks", &PopupRevive::btnNoThanks)
+      .Field("btnRevive", &PopupRevive::btnRevive);
+  types.Register<PopupGif>("PopupGif")
+      .Field("container", &BasePopup::container)
+      .Field("btnLoseIt", &PopupGif::btnLoseIt)
+      .Field("imgbuy", &PopupGif::imgbuy)
+      .Field("btnBuy", &PopupGif::btnBuy);
   RegisterRateComponents(types);
   RegisterPopupSettingComponents(types);
   RegisterMainViewComponents(types);

@@ -223,7 +223,10 @@ class CharacterTest : public test_support::PlayBoardTest {
     Write("Test/Head.json",
           Rig({"hair-item"}, hats,
               Anims({"z-04-be", "z-04-up-left", "z-04-down-left", "z-04-up-right", "z-04-down-right", "z-lose-max3",
-                     "z-lose-max4"})));
+                     "z-lose-max4", "z-lose1", "z-lose2", "z-lose3", "z-roi1", "z-roi2", "z-roi3", "z-roi4",
+                     "z-01-be"})));
+    // A trap's own animations: idle, catching the character, its reaction to a win.
+    Write("Test/Trap.json", Rig({}, none, Anims({"idle", "catch", "win"})));
     Write("Test/Highlight.json", Rig({}, none, Anims({"anim"}, 0.5f)));
     Write("Test/Impact.json", Rig({}, none, Anims({"anim", "tay_meo", "tay_batman"})));
     // The end-pose figure: a hat slot and the limb and body slots of each arm colour.
@@ -236,7 +239,7 @@ class CharacterTest : public test_support::PlayBoardTest {
     };
     Write("Test/Pose.json", Rig({"hair-item", "leg-1", "leg-2", "thigh", "thigh3", "arm-1", "arm-2", "shoulder1",
                                  "shoulder3", "body"},
-                                poseParts, Anims({"win", "lose"})));
+                                poseParts, Anims({"win", "lose", "z-02-1-lose", "z-99-1-lose"})));
   }
 
   std::filesystem::path root_;

@@ -35,8 +35,28 @@ constexpr double kEndWait = 7.0;     // last move -> win check -> fall -> win, w
 
 class LevelPlay : public level_run::LevelRunTest {
  protected:
+  // A fresh install meets the gift offer as levels 3, 8, 13... start. These plays turn it down
+  // with the back key as soon as declining works, and script the board from when the game runs
+  // again: the load line's time is moved on by kGiftTurnedDown.
+  static constexpr double kGiftBack = 1.1;        // after the load: the back key declines
+  static constexpr double kGiftTurnedDown = 1.3;  // after the load: the board is the player's
+  static bool OffersGift(int level) { return (level + 2) % 5 == 0; }
+
+  json LoadLine(int level) {
+    json load = LevelRunTest::LoadLine(level);
+    loadTime_ = load.value("rt", 0.0);
+    if (OffersGift(level)) load["rt"] = loadTime_ + kGiftTurnedDown;
+    return load;
+  }
   // A fresh install that starts on `level` and plays `actions`; the trace it wrote.
-  std::vector<json> Play(int level, const json& actions) { return level_run::Parse(RunText(Base(level), actions)); }
+  std::vector<json> Play(int level, const json& actions) {
+    json all = actions;
+    if (OffersGift(level)) all.insert(all.begin(), json{{"at", loadTime_ + kGiftBack}, {"do", "back"}});
+    return level_run::Parse(RunText(Base(level), all));
+  }
+
+ private:
+  double loadTime_ = 0;
 };
 
 using level_run::Events;

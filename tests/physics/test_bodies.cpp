@@ -138,6 +138,20 @@ TEST_F(PhysicsScene, KinematicMovePositionIsReachedInOneStepThenTheBodyStops) {
   EXPECT_NEAR(rb->position().x, 1.5f, 1e-4) << "no drift after the move";
 }
 
+TEST_F(PhysicsScene, APendingMoveIsWhereTheNextStepLeavesAKinematicBody) {
+  GameObject* go = Object("Balloon", {0, 0});
+  Rigidbody2D* rb = Body(go, RigidbodyType2D::Kinematic);
+  Circle(go, 0.3f);
+  EXPECT_EQ(rb->PendingPosition(), Vec2(0, 0)) << "nothing asked: where it is";
+  rb->MovePosition({0.5f, 0});
+  rb->MovePosition({1, 0});  // the last request of a step wins
+  EXPECT_EQ(rb->PendingPosition(), Vec2(1, 0));
+  EXPECT_EQ(rb->position(), Vec2(0, 0));
+  Steps(1);
+  EXPECT_NEAR(rb->position().x, 1, 1e-4);
+  EXPECT_NEAR(rb->PendingPosition().x, 1, 1e-4) << "the request is spent by the step";
+}
+
 TEST_F(PhysicsScene, AKinematicMovePushesDynamicBodiesOutOfItsWay) {
   physics.SetGravity({0, 0});
   GameObject* paddle = Object("Paddle", {0, 0});

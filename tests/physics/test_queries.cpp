@@ -71,6 +71,39 @@ TEST_F(Walls, RaycastAllListsEachColliderOnceNearestFirst) {
   EXPECT_NEAR(hits[1].fraction, 0.035f, 1e-4);
 }
 
+TEST_F(Walls, ARayPassesOverTheColliderItIsToldToIgnore) {
+  // A trigger edge across the ray at x = 1, in front of the near wall; the ray also starts inside
+  // a small box.
+  auto* edge = Object("Edge", {1, 0})->AddComponent<EdgeCollider2D>();
+  edge->SetIsTrigger(true);
+  edge->SetPoints(std::vector<Vec2>{{0, -1}, {0, 1}});
+  BoxCollider2D* start = Box(Object("Start", {0, 0}), {0.4f, 0.4f});
+
+  struct Case {
+    const char* name;
+    Collider2D* ignore;
+    const char* expected;
+    float x;
+  };
+  const Case cases[] = {{"nothing", nullptr, "Start", 0},
+                        {"the box it starts in", start, "Edge", 1},
+                        {"a collider elsewhere", far->GetComponent<Collider2D>(), "Start", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaycastHit2D hit = physics.Raycast({0, 0}, {1, 0}, 20, Physics2D::kDefaultRaycastLayers, c.ignore);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject()->name(), c.expected);
+    EXPECT_NEAR(hit.point.x, c.x, 1e-3);
+  }
+  // Without the box, ignoring the edge finds the wall behind it.
+  start->gameObject()->SetActive(false);
+  EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 20, Physics2D::kDefaultRaycastLayers, nullptr).collider, edge);
+  RaycastHit2D hit = physics.Raycast({0, 0}, {1, 0}, 20, Physics2D::kDefaultRaycastLayers, edge);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.collider->gameObject(), near);
+  EXPECT_NEAR(hit.point.x, 1.5f, 1e-3);
+}
+
 TEST_F(Walls, LinecastStopsAtItsEnd) {
   struct Case {
     Vec2 end;

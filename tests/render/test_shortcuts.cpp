@@ -11,6 +11,7 @@
 #include "engine/assets/asset_database.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/picture_library.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "render_fixture.h"
@@ -65,7 +66,8 @@ struct SceneCase {
   int backgroundX = -1, backgroundY = -1;
 };
 
-class Shortcuts : public render_test::RenderScene, public ::testing::WithParamInterface<SceneCase> {
+// The pictures of the scenes.
+class Pictures : public render_test::RenderScene {
  protected:
   void SetUp() override {
     RenderScene::SetUp();
@@ -86,8 +88,18 @@ class Shortcuts : public render_test::RenderScene, public ::testing::WithParamIn
     WriteFile("Margin.svg", Svg(40, 40, Rect(0, 0, 30, 40, "#3366cc")));
     WriteFile("Dot.svg", Svg(20, 20, "<circle cx='10' cy='10' r='8' fill='#e04040'/>"));
     WriteFile("Halves.svg", Svg(20, 10, Rect(0, 0, 10, 10, "#ff0000") + Rect(10, 0, 10, 10, "#0000ff")));
+    // A backdrop whose raster's last row is cut (129 x 229.3 px at the size it covers the frame).
+    WriteFile("Cover.svg", Svg(108, 192, Rect(0, 0, 108, 192, "#203060") + "<circle cx='54' cy='96' r='30' fill='#f0c040'/>"));
   }
 };
+
+class Shortcuts : public Pictures, public ::testing::WithParamInterface<SceneCase> {};
+
+engine::SpriteRenderer* CoverTheFrame(World& w) {
+  auto* cover = Sprite(w, "Cover", {0, 0}, {6, 8});
+  cover->sortingOrder = 10;
+  return cover;
+}
 
 TEST_P(Shortcuts, DrawWhatTheGeneralWayDraws) {
   const SceneCase& c = GetParam();
@@ -121,6 +133,27 @@ TEST_P(Shortcuts, DrawWhatTheGeneralWayDraws) {
   }
 }
 
+// What an opaque picture over the whole frame hides is not rasterised for the first frame; it is
+// from the second on, so it is ready when uncovered. The cover's cut last row is sealed either
+// way: nothing under it shows through the frame's bottom row.
+TEST_F(Pictures, WhatAnOpaqueCoverHidesIsMadeReadyAfterTheFirstFrame) {
+  for (bool shortcuts : {true, false}) {
+    SCOPED_TRACE(shortcuts ? "shortcuts" : "general");
+    Drawn d(dir_, shortcuts);
+    Sprite(d.world, "Sky", {0, 0}, {6.3f, 8.5f})->sortingOrder = -10;
+    CoverTheFrame(d.world);
+    d.world.Step(1.0 / 60);
+    EXPECT_EQ(d.render->pictures().rasterCount(), shortcuts ? 1 : 2);
+    Image first;
+    ASSERT_TRUE(d.render->ReadPixels(first));
+    for (int x : {0, kWidth / 2, kWidth - 1})
+      EXPECT_TRUE(render_test::Near(first.At(x, kHeight - 1), Rgba8{32, 48, 96, 255}, 2))
+          << x << ": " << render_test::Str(first.At(x, kHeight - 1));
+    d.world.Step(1.0 / 60);
+    EXPECT_EQ(d.render->pictures().rasterCount(), 2);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Shortcuts,
     ::testing::Values(
@@ -148,6 +181,18 @@ INSTANTIATE_TEST_SUITE_P(
                     sky->transform().SetPosition({0.4f * static_cast<float>(frame), 0, 0});
                   },
                   0, 80},
+        SceneCase{"opaque_cover_over_the_scene_then_lifted",
+                  [](World& w) {
+                    Sprite(w, "Sky", {0.1f, -0.05f}, {6.3f, 8.5f})->sortingOrder = -10;
+                    Sprite(w, "Dot", {-1, 1}, {1.5f, 1.5f}, Color(0.2f, 0.8f, 0.4f, 0.6f));
+                    Sprite(w, "Halves", {1, -1}, {2.2f, 1.1f})->flipX = true;
+                    CoverTheFrame(w);
+                  },
+                  [](World& w, int frame) {
+                    // Lifted off for the last frames: what it hid must show as it would have.
+                    if (frame >= 3)
+                      w.FindObjectsOfType<engine::SpriteRenderer>().back()->transform().SetPosition({0, 10, 0});
+                  }},
         SceneCase{"clear_margin_shows_the_background",
                   [](World& w) { Sprite(w, "Margin", {0, 0}, {8.4f, 8.4f}); }, nullptr, kWidth - 2, 80},
         SceneCase{"tints_fades_and_mirrors",

@@ -240,5 +240,27 @@ TEST(WindowOpen, TheGamesIconLoadsAndAMissingOneOnlyCostsAWarning) {
   }
 }
 
+// The empty compose table is only for the video start: a table the user set stays theirs, and
+// without one none is left behind for the programs the game opens.
+TEST(WindowOpen, TheComposeTableSettingIsAsItWasOnceTheWindowIsOpen) {
+  engine::log::SetEcho(false);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  for (const char* own : {static_cast<const char*>(nullptr), "/home/someone/.XCompose"}) {
+    if (own)
+      setenv("XCOMPOSEFILE", own, 1);
+    else
+      unsetenv("XCOMPOSEFILE");
+    std::string error;
+    auto w = Window::Create({}, &error);
+    EXPECT_NE(w, nullptr) << error;
+    const char* now = std::getenv("XCOMPOSEFILE");
+    if (own)
+      EXPECT_STREQ(now, own);
+    else
+      EXPECT_EQ(now, nullptr) << now;
+  }
+  unsetenv("XCOMPOSEFILE");
+}
+
 }  // namespace
 }  // namespace render_test

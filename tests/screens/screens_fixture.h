@@ -1,6 +1,7 @@
 // A headless game World with every screen placed the way the game scene places them: the HUD,
-// the win popup, the white flash, the loading screen, the main menu, the level list and the rating
-// prompt, with the level controller and the view controller pointing into them.
+// the win popup, the revive and gift popups, the white flash, the loading screen, the main menu,
+// the level list and the rating prompt, with the level controller and the view controller pointing
+// into them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -57,11 +58,14 @@ inline const char* kScene = R"({
        "popupWin": "PopupWin", "fadeScene": "FadeCanvas/FadeScene"}]},
     {"name": "ViewController",
      "components": [{"type": "ViewController", "gamePlay": "Hud", "mainView": "MainMenu",
-                     "listLevel": "ListLevel", "loading": "Loading"}]},
+                     "listLevel": "ListLevel", "popupRevive": "PopupRevive", "popupGif": "PopupGif",
+                     "loading": "Loading"}]},
     {"prefab": "Screens/Hud"},
     {"prefab": "Screens/MainMenu"},
     {"prefab": "Screens/ListLevel"},
     {"prefab": "Screens/PopupWin"},
+    {"prefab": "Screens/PopupRevive"},
+    {"prefab": "Screens/PopupGif"},
     {"prefab": "Screens/Loading"},
     {"prefab": "Screens/FadeScene"},
     {"prefab": "Screens/RatePopup"},

@@ -15,6 +15,9 @@
 #include "game/state/game_manager.h"
 #include "game/flow/play_preload.h"
 #include "game/flow/view_controller.h"
+#include "game/services/scripted_ad_provider.h"
+#include "game/ui/popup_gif.h"
+#include "game/ui/popup_revive.h"
 #include "game/ui/popup_win.h"
 #include "game/flow/screen_buttons.h"
 
@@ -66,6 +69,59 @@ INSTANTIATE_TEST_SUITE_P(Screens, PopupWinButtons,
                          ::testing::Values(PopupCase{"PopupWin/btnReplay", ViewState::GamePlay},
                                            PopupCase{"PopupWin/btnLevels", ViewState::SelectLevel},
                                            PopupCase{"PopupWin/btnNext", ViewState::GamePlay}));
+
+// The revive and gift layouts tapped as a finger would, over a network that rewards every video.
+class PaidPopups : public ScreensWorld {
+ protected:
+  void SetUp() override {
+    ScreensWorld::SetUp();
+    game::InstallAdProvider("reward");
+  }
+};
+
+TEST_F(PaidPopups, ReviveButtonsDecideTheHitAndTheDeclineWaitsItsTurn) {
+  ASSERT_TRUE(BuildScene());
+  Seconds(10.2);
+  auto* vc = ViewController::Instance.get();
+  std::vector<bool> outcomes;
+  vc->OpenRevive([&](bool revived) { outcomes.push_back(revived); });
+  Seconds(1);
+  Tap("PopupRevive/btnNoThanks");  // not in yet: the tap does nothing
+  Seconds(2.5);
+  EXPECT_TRUE(outcomes.empty());
+  Tap("PopupRevive/btnNoThanks");
+  Seconds(0.4);
+  EXPECT_EQ(outcomes, std::vector<bool>{false});
+  EXPECT_FALSE(vc->popupRevive->gameObject()->activeSelf());
+
+  vc->OpenRevive([&](bool revived) { outcomes.push_back(revived); });
+  Seconds(1);
+  Tap("PopupRevive/btnRevive");
+  Seconds(0.4);
+  EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(vc->popupRevive->gameObject()->activeSelf());
+  EXPECT_EQ(world().timeScale(), 1);
+}
+
+TEST_F(PaidPopups, GiftButtonGrantsTheOfferedSkinAndCloses) {
+  ASSERT_TRUE(BuildScene());
+  Seconds(10.2);
+  auto* vc = ViewController::Instance.get();
+  vc->OpenGift();
+  Seconds(1);
+  Tap("PopupGif/btnLoseIt");  // not in yet
+  EXPECT_TRUE(vc->popupGif->gameObject()->activeSelf());
+  Tap("PopupGif/btnBuy");
+  Seconds(0.4);
+  PopupGif* gift = vc->popupGif.get();
+  EXPECT_FALSE(gift->gameObject()->activeSelf());
+  ASSERT_TRUE(gift->ItemType == 0 || gift->ItemType == 1);
+  if (gift->ItemType == 0) {
+    EXPECT_EQ(static_cast<int>(GameManager::handType), gift->ItemId);
+  } else {
+    EXPECT_EQ(static_cast<int>(GameManager::hatType), gift->ItemId);
+  }
+}
 
 TEST_F(ScreensWorld, MenuButtonsSwitchViews) {
   ASSERT_TRUE(BuildScene());
@@ -124,12 +180,16 @@ TEST_F(ScreensWorld, LoadingBarFillsFromEmptyThenHandsOverToPlay) {
   EXPECT_EQ(ViewController::Instance->viewState, ViewState::GamePlay);
 }
 
-// Every skeleton play animates with is parsed while the bar fills, not when the first level comes.
+// Every skeleton play animates with is parsed while the bar fills, not when the first level comes;
+// not on the first frame either, which then shows the bar sooner.
 TEST_F(ScreensWorld, LoadingBarParsesPlaysSkeletonsBeforePlayStarts) {
   ASSERT_TRUE(BuildScene());
   Frames(1);
   ASSERT_TRUE(ViewController::Instance->loading->container->activeInHierarchy());
   auto& library = engine::SkeletonLibrary::Of(world());
+  for (std::string_view path : game::PlaySkeletons()) EXPECT_FALSE(library.Holds(path)) << path;
+  Frames(1);
+  ASSERT_TRUE(ViewController::Instance->loading->container->activeInHierarchy());
   for (std::string_view path : game::PlaySkeletons()) EXPECT_TRUE(library.Holds(path)) << path;
 }
 

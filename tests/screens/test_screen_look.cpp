@@ -8,6 +8,8 @@
 #include "game/play/game_controller.h"
 #include "game/ui/fade_scene.h"
 #include "game/flow/view_controller.h"
+#include "game/ui/popup_gif.h"
+#include "game/ui/popup_revive.h"
 #include "game/ui/popup_win.h"
 #include "game/ui/rate_controller.h"
 
@@ -56,7 +58,21 @@ TEST_F(ScreenLook, EachViewDrawsItsScreen) {
   };
   const View views[] = {
       {"hud", [&] { Seconds(10.5); }, "buttonSkip"},
-      {"popup_win", [&] { GameController::Get()->popupWin->Show(0); Seconds(1.7); }, "PopupWin/btnNext"},
+      {"popup_revive", [&] { vc->OpenRevive({}); Seconds(3.2); }, "PopupRevive/btnRevive"},
+      {"popup_gif",
+       [&] {
+         vc->popupRevive->OnExit();
+         Seconds(0.3);
+         vc->OpenGift();
+         Seconds(3.2);
+       }, "PopupGif/btnBuy"},
+      {"popup_win",
+       [&] {
+         vc->popupGif->OnExit();
+         Seconds(0.3);
+         GameController::Get()->popupWin->Show(0);
+         Seconds(1.7);
+       }, "PopupWin/btnNext"},
       {"main_menu",
        [&] {
          GameController::Get()->popupWin->gameObject()->SetActive(false);

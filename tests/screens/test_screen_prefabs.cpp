@@ -5,6 +5,8 @@
 #include "engine/ui/event_system.h"
 #include "game/play/game_controller.h"
 #include "game/flow/view_controller.h"
+#include "game/ui/popup_gif.h"
+#include "game/ui/popup_revive.h"
 #include "game/ui/popup_win.h"
 
 namespace screens_test {
@@ -15,6 +17,7 @@ TEST_F(ScreensWorld, EveryScreenBuildsOnItsOwn) {
       {"Screens/Hud", "Hud"},          {"Screens/PopupWin", "PopupWin"}, {"Screens/Loading", "Loading"},
       {"Screens/FadeScene", "FadeCanvas"}, {"Screens/MainMenu", "MainMenu"}, {"Screens/ListLevel", "ListLevel"},
       {"Screens/LevelRow", "LevelRow"}, {"Screens/LevelCell", "LevelCell"},   {"Screens/CrossAdsCell", "CrossAdsCell"},
+      {"Screens/PopupRevive", "PopupRevive"}, {"Screens/PopupGif", "PopupGif"},
   };
   for (auto [path, rootName] : screens) {
     std::vector<std::string> errors;
@@ -47,8 +50,24 @@ TEST_F(ScreensWorld, ClickTargetsAreUniqueAndOnTop) {
   const View views[] = {
       {"play after loading", [&] { Seconds(10.2); },
        {"buttonBack", "buttonShop", "btnHint", "btnSkillLingtning", "buttonSkip", "txtCoin", "txtLevel"}},
+      {"revive popup",
+       [&] {
+         vc->OpenRevive({});
+         Seconds(3.2);  // the decline button is in
+       },
+       {"PopupRevive/btnRevive", "PopupRevive/btnNoThanks"}},
+      {"gift popup",
+       [&] {
+         vc->popupRevive->OnExit();
+         Seconds(0.3);
+         vc->OpenGift();
+         Seconds(3.2);
+       },
+       {"PopupGif/btnBuy", "PopupGif/btnLoseIt"}},
       {"win popup",
        [&] {
+         vc->popupGif->OnExit();
+         Seconds(0.3);
          GameController::Get()->popupWin->Show(0);
          Seconds(1.6);  // the buttons come in one after another
        },

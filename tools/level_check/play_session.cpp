@@ -18,6 +18,8 @@
 #include "game/play/game_controller.h"
 #include "game/play/level.h"
 #include "game/board/node.h"
+#include "game/flow/view_controller.h"
+#include "game/ui/popup_gif.h"
 #include "game/support/planar.h"
 
 namespace level_check {
@@ -34,6 +36,7 @@ constexpr double kAfterMove = 0.9;     // the 0.2 s travel onto the node and a p
 constexpr double kReachWait = 4.0;     // a moving ring may have to come back into reach first
 constexpr double kDecisionWait = 8.0;  // the win check or the fall, then the verdict
 constexpr double kReloadWait = 5.0;
+constexpr double kGiftWait = 1.5;      // until the gift offer can be turned down, and after
 constexpr float kReachMargin = 0.2f;   // a moving target is taken only when safely in reach
 // The reference portrait screen is 1080 x 1920; a surface of a tenth of it maps the HUD onto the
 // world exactly as the reference does (the canvas matches height, the camera sizes by height).
@@ -87,7 +90,18 @@ bool PlaySession::Start(std::string& error) {
     error = "the level loaded without a Level";
     return false;
   }
+  DeclineGift();
   return true;
+}
+
+void PlaySession::DeclineGift() {
+  Frame();  // the level starts, and asks for its offer
+  auto* vc = ViewController::Instance.get();
+  PopupGif* gift = vc ? vc->popupGif.get() : nullptr;
+  if (!gift || !gift->gameObject()->activeSelf()) return;
+  for (double t = 0; t < kGiftWait && !gift->allowClickClose; t += kFrame) Frame();
+  gift->OnExit();
+  WaitFor(kGiftWait, false);  // closed, and the game runs again
 }
 
 void PlaySession::Frame() { host_->world().Step(kFrame); }

@@ -63,6 +63,9 @@ class PlaySession {
 
  private:
   void Frame();
+  // A fresh install meets the gift offer on levels 3, 8, 13...: the check plays the board, so
+  // it turns the offer down, as a player would once declining works.
+  void DeclineGift();
   bool Decided() const { return outcome_ != Outcome::Undecided; }
   bool WaitFor(double seconds, bool untilDecided);
   bool WaitForLoad(int before, double seconds);  // until the load count passes `before`

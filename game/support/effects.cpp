@@ -1,4 +1,4 @@
-#include "game/play/effects.h"
+#include "game/support/effects.h"
 
 #include "engine/assets/prefab.h"
 #include "engine/core/world.h"

@@ -1,15 +1,18 @@
 #include "game/ui/rate_controller.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
+#include "game/services/bridge.h"
 #include "game/state/local_store.h"
 #include "game/support/runtime.h"
 
-bool RateController::HasRate() { return LocalStore::GetInt("HasRateKey", 0) == 1; }
-void RateController::HasRate(bool value) { LocalStore::SetInt("HasRateKey", value ? 1 : 0); }
-int RateController::RateLevel() { return LocalStore::GetInt("RateLevelKey", 0); }
-void RateController::RateLevel(int value) { LocalStore::SetInt("RateLevelKey", value); }
+bool RateController::HasRate() { return LocalStore::GetInt(HasRateKey, 0) == 1; }
+void RateController::HasRate(bool value) { LocalStore::SetInt(HasRateKey, value ? 1 : 0); }
+int RateController::RateLevel() { return LocalStore::GetInt(RateLevelKey, 0); }
+void RateController::RateLevel(int value) { LocalStore::SetInt(RateLevelKey, value); }
 
 void RateController::CheckRateStatus(int currentLevel) {
   if (currentLevel != 5 && currentLevel != 15 && currentLevel != 50) return;
@@ -21,7 +24,46 @@ void RateController::CheckRateStatus(int currentLevel) {
 void RateController::ShowRatePopup() {
   engine::Handle<RateController> self = this;
   game::Tweens().DelayedCall(self, 0.5f, [self] {
-    // The rating prompt is not on screen yet: the request is logged, not traced as a popup.
-    if (self) engine::log::Info("rating prompt requested (RatePopup)");
+    if (!self) return;
+    if (auto* popup = self->ratePopup.get()) {
+      popup->OnOpen();
+    } else {
+      engine::log::Warning("rating prompt requested, but the scene has no RatePopup");
+    }
   });
+}
+
+void RatePopup::Awake() {
+  if (auto* b = btnRate.get()) b->onClick.AddListener(this, [this] { OnRateButtonClick(); });
+  if (auto* b = btnClose.get()) b->onClick.AddListener(this, [this] { OnExit(); });
+}
+
+void RatePopup::OnOpen() {
+  allowClickClose = false;
+  engine::Handle<RatePopup> self = this;
+  Show([self] {
+    game::Tweens().DelayedCall(self, 0.5f, [self] {
+      if (self) self->allowClickClose = true;
+    }, true);
+  });
+}
+
+void RatePopup::OnExit() {
+  if (!allowClickClose) return;
+  allowClickClose = false;
+  OnClose();
+}
+
+void RatePopup::OnRateButtonClick() {
+  RateController::HasRate(true);
+  if (auto* b = Bridge::Instance()) b->OpenRate();
+  OnExit();
+}
+
+void RegisterRateComponents(engine::TypeRegistry& types) {
+  types.Register<RateController>("RateController").Field("ratePopup", &RateController::ratePopup);
+  types.Register<RatePopup>("RatePopup")
+      .Field("container", &BasePopup::container)
+      .Field("btnRate", &RatePopup::btnRate)
+      .Field("btnClose", &RatePopup::btnClose);
 }

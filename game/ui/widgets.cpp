@@ -8,6 +8,8 @@
 #include "game/ui/popup_gif.h"
 #include "game/ui/popup_revive.h"
 #include "game/ui/popup_win.h"
+#include "game/ui/main_view.h"
+#include "game/ui/popup_setting.h"
 #include "game/ui/rate_controller.h"
 
 #include "engine/anim/skeleton_animation.h"
@@ -42,9 +44,11 @@ void SetLock(engine::Object* holder, bool on) {
 }
 }  // namespace
 
-void BasePopup::TracePopup(bool open) {
-  engine::TraceLine(world().trace(), "popup").Str("name", gameObject()->name()).Bool("open", open);
+void TracePopupLine(engine::GameObject* popup, bool open) {
+  engine::TraceLine(popup->world().trace(), "popup").Str("name", popup->name()).Bool("open", open);
 }
+
+void BasePopup::TracePopup(bool open) { TracePopupLine(gameObject(), open); }
 
 void BasePopup::Show(std::function<void()> showComplete) {
   SetLock(this, true);
@@ -268,5 +272,7 @@ void RegisterWidgetComponents(engine::TypeRegistry& types) {
       .Field("btnLoseIt", &PopupGif::btnLoseIt)
       .Field("imgbuy", &PopupGif::imgbuy)
       .Field("btnBuy", &PopupGif::btnBuy);
-  types.Register<RateController>("RateController");
+  RegisterRateComponents(types);
+  RegisterPopupSettingComponents(types);
+  RegisterMainViewComponents(types);
 }

@@ -22,6 +22,9 @@ class RectTransform;
 class Text;
 }  // namespace engine::ui
 
+// The `popup` trace line of a screen that opens or closes (`name` is its object's name).
+void TracePopupLine(engine::GameObject* popup, bool open);
+
 // Opens with its panel scaling up over 0.5 s and locks the board while it is up.
 class BasePopup : public engine::Component {
  public:

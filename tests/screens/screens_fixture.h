@@ -1,6 +1,7 @@
 // A headless game World with every screen placed the way the game scene places them: the HUD,
-// the win popup, the revive and gift popups, the shop, the white flash, the loading screen, the main menu and the level list, with the
-// level controller and the view controller pointing into them.
+// the win popup, the revive and gift popups, the shop, the white flash, the loading screen, the main menu,
+// the level list and the rating prompt, with the level controller and the view controller pointing
+// into them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -67,7 +68,9 @@ inline const char* kScene = R"({
     {"prefab": "Screens/PopupGif"},
     {"prefab": "Screens/PopupShop", "overrides": {"": {"PopupShop": {"fadeScene": "FadeCanvas/FadeScene"}}}},
     {"prefab": "Screens/Loading"},
-    {"prefab": "Screens/FadeScene"}
+    {"prefab": "Screens/FadeScene"},
+    {"prefab": "Screens/RatePopup"},
+    {"name": "RateController", "components": [{"type": "RateController", "ratePopup": "RatePopup"}]}
   ]
 })";
 
@@ -81,7 +84,11 @@ class ScreensWorld : public test_support::GameWorldTest {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "assets" / "Scenes");
     std::ofstream(dir_ / "assets" / "Scenes" / "ScreensTest.json") << kScene;
+    StartWorld();
+  }
 
+  // A new World on the same data folder: the game started again on what the last run stored.
+  void StartWorld() {
     engine::World& w = NewWorld(7);
     std::vector<fs::path> roots{dir_ / "assets", RepoAssets()};
     if (const char* g = std::getenv("LR_GENERATED_ASSETS"); g && *g) roots.emplace_back(g);

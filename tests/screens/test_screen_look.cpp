@@ -11,6 +11,7 @@
 #include "game/ui/popup_gif.h"
 #include "game/ui/popup_revive.h"
 #include "game/ui/popup_win.h"
+#include "game/ui/rate_controller.h"
 
 namespace screens_test {
 namespace {
@@ -79,6 +80,15 @@ TEST_F(ScreenLook, EachViewDrawsItsScreen) {
          Frames(3);
        }, "MainMenu/btnPlay"},
       {"level_list", [&] { vc->ShowLevel(); Frames(3); }, "ListLevel/btnBack"},
+      {"rate_popup",
+       [&] {
+         vc->ShowGamePlay();
+         Seconds(1);
+         GameController::Get()->popupWin->Show(0);
+         Seconds(1.7);
+         RateController::Instance->ratePopup->OnOpen();
+         Seconds(1);
+       }, "RatePopup/container/btnRate"},
   };
   for (const auto& v : views) {
     v.show();

@@ -192,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{6, {}}, LevelCase{7, {}}, LevelCase{8, {}}, LevelCase{9, {}},
                       // The swing passes its centre, where the hint ends, every 2 s: released there at
                       // 2 s and taken from there again at 4 s.
-                      LevelCase{10, {{1.4, {}}, {2.6, {}}, {4.0, {}}}}),
+                      LevelCase{10, {{1.4, {}}, {2.6, {}}, {4.0, {}}}}, LevelCase{11, {}}, LevelCase{12, {}},
+                      LevelCase{13, {}}, LevelCase{14, {}}, LevelCase{15, {}}, LevelCase{16, {}}, LevelCase{17, {}},
+                      LevelCase{18, {}}, LevelCase{19, {}}, LevelCase{20, {}}),
     [](const ::testing::TestParamInfo<LevelCase>& param) { return "Level" + std::to_string(param.param.n); });
 
 TEST_F(LevelPlay, DroppingAHandOverEmptySpaceLosesLevelOneAndReloadsIt) {

@@ -193,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The swing passes its centre, where the hint ends, every 2 s: released there at
                       // 2 s and taken from there again at 4 s.
                       LevelCase{10, {{1.4, {}}, {2.6, {}}, {4.0, {}}}}, LevelCase{31, {}}, LevelCase{32, {}},
-                      LevelCase{35, {}}, LevelCase{37, {}}, LevelCase{38, {}}),
+                      LevelCase{33, {}}, LevelCase{35, {}}, LevelCase{36, {}}, LevelCase{37, {}},
+                      LevelCase{38, {}}, LevelCase{40, {}}),
     [](const ::testing::TestParamInfo<LevelCase>& param) { return "Level" + std::to_string(param.param.n); });
 
 TEST_F(LevelPlay, DroppingAHandOverEmptySpaceLosesLevelOneAndReloadsIt) {

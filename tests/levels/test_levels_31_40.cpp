@@ -109,7 +109,9 @@ TEST_P(TrapLevelRun, ReachingThroughTheTrapLosesWhenTheReviveIsTurnedDown) {
   bool posed = false, fellFace = false;
   for (const auto& l : level_run::Events(lines, "anim")) {
     const std::string obj = l["obj"], name = l["name"];
-    if (obj.size() >= 10 && obj.compare(obj.size() - 10, 10, "Player/anim") == 0 && name == "z-02-1-lose") posed = true;
+    const std::string pose = "Player/anim";  // the full-body end pose, not the head
+    if (obj.size() >= pose.size() && obj.compare(obj.size() - pose.size(), pose.size(), pose) == 0 && name == "z-02-1-lose")
+      posed = true;
     if (l["rt"].get<double>() > lost && name.rfind("z-roi", 0) == 0) fellFace = true;
   }
   // A posing kind holds the character in its own pose and never drops it; the others let go.

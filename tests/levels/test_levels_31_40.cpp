@@ -16,6 +16,8 @@ namespace {
 using level_run::json;
 
 enum class Reaction { Fall, Posed };
+// The flower pot on the island (an ending decoration): none, left as it is, or told of the loss.
+enum class Pot { None, Kept, Wilts };
 
 struct TrapLevel {
   int n;
@@ -23,19 +25,21 @@ struct TrapLevel {
   Reaction reaction;
   bool mirrored;         // the decoy ring and the way round are on the other side
   const char* sound;     // a sound the catch plays, or nullptr
+  Pot pot = Pot::None;
   std::vector<double> to = {4.0, -1.0};  // where the near start hand is dragged (plain layout)
 };
 
 void PrintTo(const TrapLevel& c, std::ostream* os) { *os << "level " << c.n << " (" << c.kind << ")"; }
 
 const TrapLevel kTrapLevels[] = {
-    {31, "Normal2", Reaction::Fall, false, nullptr},
+    // The shock's fall alone leaves the ending decorations as they are.
+    {31, "Normal2", Reaction::Fall, false, nullptr, Pot::Kept},
     {32, "Police", Reaction::Posed, false, nullptr},
-    {35, "Hive", Reaction::Fall, true, nullptr},
+    {35, "Hive", Reaction::Fall, true, nullptr, Pot::Wilts},
     {37, "Police2", Reaction::Posed, true, "sfx_lose_lvl108"},
     {38, "Boxing", Reaction::Fall, true, nullptr},
     // Straight up from the right start ring, into the native before the stone has fallen.
-    {36, "Native", Reaction::Posed, false, nullptr, {1.0, -1.2}},
+    {36, "Native", Reaction::Posed, false, nullptr, Pot::None, {1.0, -1.2}},
 };
 
 constexpr double kGiftBack = 1.1;        // after the load: the back key turns the gift offer down
@@ -119,6 +123,11 @@ TEST_P(TrapLevelRun, ReachingThroughTheTrapLosesWhenTheReviveIsTurnedDown) {
   EXPECT_EQ(fellFace, c.reaction == Reaction::Fall);
   if (c.sound) {
     EXPECT_TRUE(Played(lines, c.sound)) << c.sound;
+  }
+  if (c.pot != Pot::None) {
+    bool wilted = false;
+    for (const auto& l : level_run::Events(lines, "feature")) wilted = wilted || l["what"] == "end_lose";
+    EXPECT_EQ(wilted, c.pot == Pot::Wilts);
   }
 }
 

@@ -194,7 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // 2 s and taken from there again at 4 s.
                       LevelCase{10, {{1.4, {}}, {2.6, {}}, {4.0, {}}}}, LevelCase{11, {}}, LevelCase{12, {}},
                       LevelCase{13, {}}, LevelCase{14, {}}, LevelCase{15, {}}, LevelCase{16, {}}, LevelCase{17, {}},
-                      LevelCase{18, {}}, LevelCase{19, {}}, LevelCase{20, {}}),
+                      LevelCase{18, {}}, LevelCase{19, {}}, LevelCase{20, {}},
+                      LevelCase{31, {}}, LevelCase{32, {}}, LevelCase{33, {}}, LevelCase{35, {}}, LevelCase{36, {}},
+                      LevelCase{37, {}}, LevelCase{38, {}}, LevelCase{40, {}}),
     [](const ::testing::TestParamInfo<LevelCase>& param) { return "Level" + std::to_string(param.param.n); });
 
 TEST_F(LevelPlay, DroppingAHandOverEmptySpaceLosesLevelOneAndReloadsIt) {

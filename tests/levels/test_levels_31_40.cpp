@@ -115,7 +115,10 @@ TEST_P(TrapLevelRun, ReachingThroughTheTrapLosesWhenTheReviveIsTurnedDown) {
   for (const auto& l : level_run::Events(lines, "anim")) {
     const std::string obj = l["obj"], name = l["name"];
     const std::string pose = "Player/anim";  // the full-body end pose, not the head
-    if (obj.size() >= pose.size() && obj.compare(obj.size() - pose.size(), pose.size(), pose) == 0 && name == "z-02-1-lose")
+    // Each catching kind has its pose: "z-02-1-lose" (by the ear), "z-10-1-lose" (by the collar),
+    // "z-12-1-lose" (in a net).
+    const bool caughtPose = name.rfind("z-", 0) == 0 && name.size() > 7 && name.compare(name.size() - 7, 7, "-1-lose") == 0;
+    if (obj.size() >= pose.size() && obj.compare(obj.size() - pose.size(), pose.size(), pose) == 0 && caughtPose)
       posed = true;
     if (l["rt"].get<double>() > lost && name.rfind("z-roi", 0) == 0) fellFace = true;
   }

@@ -12,11 +12,20 @@ const [native, program, fonts] = process.argv.slice(2).map((p) => resolve(p));
 const DRAG = 0.6;       // seconds a drag takes
 const GAP = 1.4;        // one move every 1.4 s: the drag, the hand's travel and a pause
 const END_WAIT = 7.0;   // last move -> win check -> fall -> win popup
-// Moves whose timing a moving ring sets: [hint, seconds after play starts, where the hand is].
+// Moves whose timing a moving ring sets: [hint, seconds after play starts, where the hand is,
+// where it goes when not the hint's end].
 const TIMED = {
   5: [[0, 1.0], [1, 2.4], [2, 4.4, [0.8, -1.4]]],  // the rail ring carries the right hand 3 along
   10: [[0, 1.4], [1, 2.6], [2, 4.0]],             // the swing passes the hint's end every 2 s
+  // The balloon rises 1 unit a second from y -2: onto it, up, and off before the top.
+  34: [[0, 1.0, [1.2, -3.5], [3.2, -0.4]], [1, 2.6, [-2.0, -3.5], [-1.0, 5.0]], [2, 4.0, [3.2, 2.0], [-3.8, 5.0]]],
+  // The lift car goes down 1 unit a second from y 2: onto it, across, and off it lower down.
+  39: [[0, 1.0, [-1.2, -3.5], [-3.4, 0.6]], [1, 2.4, [2.0, -3.5], [1.0, 5.0]], [2, 3.8, [-3.4, -1.6], [3.8, 5.0]]],
 };
+// Levels 3, 8, 13, ... offer a gift as they start: the back key turns it down, then play starts.
+const offersGift = (n) => (n + 2) % 5 === 0;
+const GIFT_BACK = 1.1;
+const GIFT_TURNED_DOWN = 1.3;
 
 const work = mkdtempSync(join(tmpdir(), 'lr-web-traces-'));
 // Both programs read the same files: the source assets and the native build's rendered sounds.
@@ -39,9 +48,11 @@ async function playLevel(n) {
     .find((l) => l.ev === 'level' && l.what === 'load');
   if (!load) throw new Error(`level ${n}: no load line in an idle run`);
   const moves = TIMED[n] || load.hints.map((_, i) => [i, 1.0 + GAP * i]);
-  const actions = moves.map(([hint, at, from]) => ({
-    at: load.rt + at, do: 'drag', from: from || load.hints[hint][0], to: load.hints[hint].at(-1), duration: DRAG }));
-  actions.push({ at: load.rt + Math.max(...moves.map((m) => m[1])) + END_WAIT, do: 'quit' });
+  const board = load.rt + (offersGift(n) ? GIFT_TURNED_DOWN : 0);
+  const actions = offersGift(n) ? [{ at: load.rt + GIFT_BACK, do: 'back' }] : [];
+  actions.push(...moves.map(([hint, at, from, to]) => ({
+    at: board + at, do: 'drag', from: from || load.hints[hint][0], to: to || load.hints[hint].at(-1), duration: DRAG })));
+  actions.push({ at: board + Math.max(...moves.map((m) => m[1])) + END_WAIT, do: 'quit' });
   const script = join(dir, 'script.json');
   writeFileSync(script, JSON.stringify({ actions }));
   const args = ['--level', String(n), '--script', script];

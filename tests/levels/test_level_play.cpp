@@ -192,7 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{6, {}}, LevelCase{7, {}}, LevelCase{8, {}}, LevelCase{9, {}},
                       // The swing passes its centre, where the hint ends, every 2 s: released there at
                       // 2 s and taken from there again at 4 s.
-                      LevelCase{10, {{1.4, {}}, {2.6, {}}, {4.0, {}}}}),
+                      LevelCase{10, {{1.4, {}}, {2.6, {}}, {4.0, {}}}},
+                      LevelCase{21, {}},
+                      // The lift waits at the bottom until 2 s, then rides up at a unit a second: at
+                      // 3.8 s it carries the right hand at (3.6, 0.6).
+                      LevelCase{22, {{1.0, {}}, {2.4, {}}, {3.8, std::vector<double>{3.6, 0.6}}}},
+                      LevelCase{23, {}}, LevelCase{24, {}}, LevelCase{25, {}}, LevelCase{26, {}},
+                      LevelCase{27, {}}, LevelCase{28, {}}, LevelCase{29, {}}, LevelCase{30, {}}),
     [](const ::testing::TestParamInfo<LevelCase>& param) { return "Level" + std::to_string(param.param.n); });
 
 TEST_F(LevelPlay, DroppingAHandOverEmptySpaceLosesLevelOneAndReloadsIt) {

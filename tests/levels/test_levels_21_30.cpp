@@ -168,8 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
         TrapLevel{29, "Sercurity", "z-", nullptr, {{-1.2, -3.5}, {2.6, 3.0}}, 0.6,
                   {{{2.0, -3.5}, {3.2, -0.4}}, {{2.6, 3.0}, {-1.2, 5.0}}, {{3.2, -0.4}, {-4.2, 5.0}}}},
         // The next bomb off the conveyor falls onto the hand on the low gold ring.
+        // Revived, the hand goes back down to its start ring (the way up from the low ring passes
+        // under the belt's start, where the next bomb comes in) and the hints are played.
         TrapLevel{30, "Boom", nullptr, "z-lose3", {{-1.2, -3.5}, {3.55, 2.9}}, 2.3,
-                  {{{2.0, -3.5}, {3.2, -0.4}}, {{3.55, 2.9}, {-1.2, 5.0}}, {{3.2, -0.4}, {-4.2, 5.0}}}}),
+                  {{{3.55, 2.9}, {-1.2, -3.5}}, {{2.0, -3.5}, {3.2, -0.4}}, {{-1.2, -3.5}, {-1.2, 5.0}},
+                   {{3.2, -0.4}, {-4.2, 5.0}}}}),
     [](const ::testing::TestParamInfo<TrapLevel>& p) { return "Level" + std::to_string(p.param.n); });
 
 }  // namespace

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrapLevel{28, "View", "z-11-1-lose", nullptr, {{-2.0, -3.5}, {-3.2, -0.4}}, 0.6,
                   {{{-2.0, -3.5}, {-3.2, -0.4}}, {{1.2, -3.5}, {1.2, 5.0}}, {{-3.2, -0.4}, {4.2, 5.0}}}},
         // The night guard and his dog by the low gold ring.
-        TrapLevel{29, "Sercurity", "z-", nullptr, {{-1.2, -3.5}, {2.6, 3.0}}, 0.6,
+        TrapLevel{29, "Sercurity", "z-02-1-lose", nullptr, {{-1.2, -3.5}, {2.6, 3.0}}, 0.6,
                   {{{2.0, -3.5}, {3.2, -0.4}}, {{2.6, 3.0}, {-1.2, 5.0}}, {{3.2, -0.4}, {-4.2, 5.0}}}},
         // The next bomb off the conveyor falls onto the hand on the low gold ring.
         // Revived, the hand goes back down to its start ring (the way up from the low ring passes

@@ -27,6 +27,7 @@ struct TrapLevel {
   const char* kind;          // the trap kind the trace names
   const char* pose;          // a catcher's pose of the character; nullptr: the character falls
   const char* face;          // a fall's head animation once the level is lost to it
+  const char* catchSound;    // a catcher's own sound as it catches; nullptr: none
   Move into;                 // the first move of the short way, onto the trap
   double hitAfter;           // about when it springs, seconds after that drag starts
   std::vector<Move> onward;  // after a revive: the rest of a winning way
@@ -100,6 +101,12 @@ bool AnimAfter(const std::vector<json>& lines, double after, const std::string& 
   return false;
 }
 
+bool SoundAfter(const std::vector<json>& lines, double after, const std::string& name) {
+  for (const auto& l : Events(lines, "sound"))
+    if (l["name"] == name && l["played"] == true && l["rt"].get<double>() >= after) return true;
+  return false;
+}
+
 TEST_P(TrapLevelRun, TurningTheReviveDownLosesWithTheTrapsOwnReaction) {
   const TrapLevel& c = GetParam();
   const double start = Start(c.n);
@@ -115,6 +122,11 @@ TEST_P(TrapLevelRun, TurningTheReviveDownLosesWithTheTrapsOwnReaction) {
   EXPECT_EQ(Outcomes(lines).front(), "lose");
 
   const double lost = FirstTime(lines, "trap", "lost");
+  // Every trap loss ends on the fail sound; a catcher is heard as it catches.
+  EXPECT_TRUE(SoundAfter(lines, lost, "sfx_fail_sound"));
+  if (c.catchSound) {
+    EXPECT_TRUE(SoundAfter(lines, sprung, c.catchSound)) << c.catchSound;
+  }
   if (c.pose) {
     // Caught: the character is posed whole, hands still on their rings.
     EXPECT_TRUE(AnimAfter(lines, sprung, "Player/anim", c.pose)) << "pose " << c.pose;
@@ -150,27 +162,27 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, TrapLevelRun,
     ::testing::Values(
         // The spider over the low gold ring: the right hand reaches it, the left then takes a gold ring.
-        TrapLevel{21, "Spider", nullptr, "z-roi", {{1.2, -3.5}, {-3.4, 2.8}}, 0.6,
+        TrapLevel{21, "Spider", nullptr, "z-roi", nullptr, {{1.2, -3.5}, {-3.4, 2.8}}, 0.6,
                   {{{-2.0, -3.5}, {-3.2, -0.4}}, {{-3.4, 2.8}, {1.2, 5.0}}, {{-3.2, -0.4}, {4.2, 5.0}}}},
         // Dad behind his door by the low gold ring.
-        TrapLevel{24, "Father", "z-02-1-lose", nullptr, {{1.2, -3.5}, {-3.0, 3.0}}, 0.6,
+        TrapLevel{24, "Father", "z-02-1-lose", nullptr, "sfx_lose_lvl8", {{1.2, -3.5}, {-3.0, 3.0}}, 0.6,
                   {{{-2.0, -3.5}, {-3.2, -0.4}}, {{-3.0, 3.0}, {1.2, 5.0}}, {{-3.2, -0.4}, {4.2, 5.0}}}},
         // The spring over the low gold ring on the right.
-        TrapLevel{25, "Springs", nullptr, "z-roi", {{-1.2, -3.5}, {3.4, 2.8}}, 0.6,
+        TrapLevel{25, "Springs", nullptr, "z-roi", nullptr, {{-1.2, -3.5}, {3.4, 2.8}}, 0.6,
                   {{{2.0, -3.5}, {3.2, -0.4}}, {{3.4, 2.8}, {-1.2, 5.0}}, {{3.2, -0.4}, {-4.2, 5.0}}}},
         // An egg falling into the nest under the low gold ring meets the hand on its way.
-        TrapLevel{27, "Eggs", nullptr, "z-roi", {{-1.2, -3.5}, {3.0, 3.0}}, 0.6,
+        TrapLevel{27, "Eggs", nullptr, "z-roi", nullptr, {{-1.2, -3.5}, {3.0, 3.0}}, 0.6,
                   {{{2.0, -3.5}, {3.2, -0.4}}, {{-1.2, -3.5}, {-1.2, 5.0}}, {{3.2, -0.4}, {-4.2, 5.0}}}},
         // The camera sees the stone ring while it is on; broken, the climb goes on from there.
-        TrapLevel{28, "View", "z-11-1-lose", nullptr, {{-2.0, -3.5}, {-3.2, -0.4}}, 0.6,
+        TrapLevel{28, "View", "z-11-1-lose", nullptr, nullptr, {{-2.0, -3.5}, {-3.2, -0.4}}, 0.6,
                   {{{-2.0, -3.5}, {-3.2, -0.4}}, {{1.2, -3.5}, {1.2, 5.0}}, {{-3.2, -0.4}, {4.2, 5.0}}}},
         // The night guard and his dog by the low gold ring.
-        TrapLevel{29, "Sercurity", "z-02-1-lose", nullptr, {{-1.2, -3.5}, {2.6, 3.0}}, 0.6,
+        TrapLevel{29, "Sercurity", "z-02-1-lose", nullptr, "sfx_lose_lvl9", {{-1.2, -3.5}, {2.6, 3.0}}, 0.6,
                   {{{2.0, -3.5}, {3.2, -0.4}}, {{2.6, 3.0}, {-1.2, 5.0}}, {{3.2, -0.4}, {-4.2, 5.0}}}},
         // The next bomb off the conveyor falls onto the hand on the low gold ring.
         // Revived, the hand goes back down to its start ring (the way up from the low ring passes
         // under the belt's start, where the next bomb comes in) and the hints are played.
-        TrapLevel{30, "Boom", nullptr, "z-lose3", {{-1.2, -3.5}, {3.55, 2.9}}, 2.3,
+        TrapLevel{30, "Boom", nullptr, "z-lose3", nullptr, {{-1.2, -3.5}, {3.55, 2.9}}, 2.3,
                   {{{3.55, 2.9}, {-1.2, -3.5}}, {{2.0, -3.5}, {3.2, -0.4}}, {{-1.2, -3.5}, {-1.2, 5.0}},
                    {{3.2, -0.4}, {-4.2, 5.0}}}}),
     [](const ::testing::TestParamInfo<TrapLevel>& p) { return "Level" + std::to_string(p.param.n); });

@@ -16,7 +16,9 @@ void TrapEggs::ActiveTrap() {
   isActivated = false;
   SoundManager::PlayEffect("sfx_bomb");
   hazard_release::Stop(body.get());
-  world().Destroy(gameObject());
+  // Hidden, not destroyed: the hit's revive offer and loss are delayed calls owned by this trap,
+  // and destroying the egg now would cancel them and leave the level hanging.
+  gameObject()->SetActive(false);
 }
 
 void TrapEggs::Deactivate() { isActivated = false; }

@@ -476,7 +476,9 @@ TEST_F(ReleaseTest, AnEggThatSpringsBreaksAtOnce) {
   EXPECT_FALSE(egg->isActivated);
   EXPECT_EQ(CountTraced("\"name\":\"sfx_bomb\""), 1);
   Frames(1);
-  EXPECT_FALSE(go);
+  // Gone from the board at once, but kept: the hit's loss is still to be handed over by it.
+  ASSERT_TRUE(go);
+  EXPECT_FALSE(go->activeInHierarchy());
 }
 
 TEST_F(ReleaseTest, ABombExplodesTwoSecondsAfterItsDropUnlessItHasSprung) {

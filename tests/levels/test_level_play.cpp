@@ -195,6 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{10, {{1.4, {}}, {2.6, {}}, {4.0, {}}}}, LevelCase{11, {}}, LevelCase{12, {}},
                       LevelCase{13, {}}, LevelCase{14, {}}, LevelCase{15, {}}, LevelCase{16, {}}, LevelCase{17, {}},
                       LevelCase{18, {}}, LevelCase{19, {}}, LevelCase{20, {}},
+                      LevelCase{21, {}},
+                      // The lift waits at the bottom until 2 s, then rides up at a unit a second: at
+                      // 3.8 s it carries the right hand at (3.6, 0.6).
+                      LevelCase{22, {{1.0, {}}, {2.4, {}}, {3.8, std::vector<double>{3.6, 0.6}}}},
+                      LevelCase{23, {}}, LevelCase{24, {}}, LevelCase{25, {}}, LevelCase{26, {}},
+                      LevelCase{27, {}}, LevelCase{28, {}}, LevelCase{29, {}}, LevelCase{30, {}},
                       LevelCase{31, {}}, LevelCase{32, {}}, LevelCase{33, {}}, LevelCase{35, {}}, LevelCase{36, {}},
                       LevelCase{37, {}}, LevelCase{38, {}}, LevelCase{40, {}}),
     [](const ::testing::TestParamInfo<LevelCase>& param) { return "Level" + std::to_string(param.param.n); });

@@ -17,6 +17,7 @@ const [site, shots] = process.argv.slice(2).map((p) => resolve(p));
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const VIEW = { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const DRAG_MS = 600, GAP_MS = 1400, PAUSE_MS = 800, SETTLE_MS = 1000;
+const GIFT_MS = 600;  // after the settle: the gift offer is up and takes a decline (1.0 s after the load)
 mkdirSync(shots, { recursive: true });
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -79,6 +80,12 @@ async function drag(page, how, from, to) {
 async function playLevel(page, how, n) {
   const load = await loadOf(page, n);
   await sleep(SETTLE_MS);
+  if ((n + 2) % 5 === 0) {
+    // Levels 3, 8, 13, ... offer a gift as they start: once it takes a decline, Esc turns it down.
+    await sleep(GIFT_MS);
+    await page.keyboard.press('Escape');
+    await sleep(PAUSE_MS);
+  }
   const map = await toPage(page);
   const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   await screenshot(page, `play_level${n}_${how}`);

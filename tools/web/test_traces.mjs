@@ -17,6 +17,8 @@ const END_WAIT = 7.0;   // last move -> win check -> fall -> win popup
 const TIMED = {
   5: [[0, 1.0], [1, 2.4], [2, 4.4, [0.8, -1.4]]],  // the rail ring carries the right hand 3 along
   10: [[0, 1.4], [1, 2.6], [2, 4.0]],             // the swing passes the hint's end every 2 s
+  // The lift waits until 2 s, then rides up a unit a second: at 3.8 s the right hand is at (3.6, 0.6).
+  22: [[0, 1.0], [1, 2.4], [2, 3.8, [3.6, 0.6]]],
   // The balloon rises 1 unit a second from y -2: onto it, up, and off before the top.
   34: [[0, 1.0, [1.2, -3.5], [3.2, -0.4]], [1, 2.6, [-2.0, -3.5], [-1.0, 5.0]], [2, 4.0, [3.2, 2.0], [-3.8, 5.0]]],
   // The lift car goes down 1 unit a second from y 2: onto it, across, and off it lower down.

@@ -156,10 +156,10 @@ bool Collected(const std::vector<json>& lines, const char* kind) {
   return std::any_of(items.begin(), items.end(), [kind](const json& l) { return l["kind"] == kind; });
 }
 
-class TrapLevel : public Levels11To20 {};
+class TrapLevels11To20 : public Levels11To20 {};
 class ItemLevel : public Levels11To20 {};
 
-TEST_P(TrapLevel, TheShortWayIntoTheTrapLosesWithItsReactionWhenTheReviveIsDeclined) {
+TEST_P(TrapLevels11To20, TheShortWayIntoTheTrapLosesWithItsReactionWhenTheReviveIsDeclined) {
   const LevelCase& c = GetParam();
   json load = Load(c.n);
   ASSERT_TRUE(load.contains("traps")) << load.dump();
@@ -181,7 +181,7 @@ TEST_P(TrapLevel, TheShortWayIntoTheTrapLosesWithItsReactionWhenTheReviveIsDecli
   }
 }
 
-TEST_P(TrapLevel, AWatchedReviveBreaksTheTrapAndTheHintsThenWin) {
+TEST_P(TrapLevels11To20, AWatchedReviveBreaksTheTrapAndTheHintsThenWin) {
   const LevelCase& c = GetParam();
   json load = Load(c.n);
   ASSERT_TRUE(load.contains("hints")) << load.dump();
@@ -233,7 +233,7 @@ TEST_P(ItemLevel, AWayUpThatMissesTheCollectibleIsLostAndTheHintsCollectItAndWin
 
 std::string CaseName(const ::testing::TestParamInfo<LevelCase>& p) { return "Level" + std::to_string(p.param.n); }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TrapLevel, ::testing::ValuesIn(Rows([](const LevelCase& c) { return c.trapKind != nullptr; })),
+INSTANTIATE_TEST_SUITE_P(Levels, TrapLevels11To20, ::testing::ValuesIn(Rows([](const LevelCase& c) { return c.trapKind != nullptr; })),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Levels, ItemLevel, ::testing::ValuesIn(Rows([](const LevelCase& c) { return c.itemKind != nullptr; })),
                          CaseName);

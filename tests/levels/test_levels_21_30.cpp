@@ -42,7 +42,7 @@ constexpr double kReviveTap = 2.4;    // after the hit: the popup (1 s after it)
 constexpr double kNoThanksTap = 4.4;  // after the hit: "no thanks" takes taps 2.5 s after it shows
 constexpr double kEndWait = 7.0;      // the last move -> win check -> fall -> verdict
 
-class TrapLevelRun : public level_run::LevelRunTest, public ::testing::WithParamInterface<TrapLevel> {
+class TrapLevels21To30 : public level_run::LevelRunTest, public ::testing::WithParamInterface<TrapLevel> {
  protected:
   // A fresh install meets the gift offer as levels 23, 28... start: the back key turns it down,
   // and the board is the player's a moment later.
@@ -107,7 +107,7 @@ bool SoundAfter(const std::vector<json>& lines, double after, const std::string&
   return false;
 }
 
-TEST_P(TrapLevelRun, TurningTheReviveDownLosesWithTheTrapsOwnReaction) {
+TEST_P(TrapLevels21To30, TurningTheReviveDownLosesWithTheTrapsOwnReaction) {
   const TrapLevel& c = GetParam();
   const double start = Start(c.n);
   json actions = Opening(c.n, start, c.into);
@@ -137,7 +137,7 @@ TEST_P(TrapLevelRun, TurningTheReviveDownLosesWithTheTrapsOwnReaction) {
   }
 }
 
-TEST_P(TrapLevelRun, AWatchedReviveBreaksTheTrapAndTheLevelIsWonFromThere) {
+TEST_P(TrapLevels21To30, AWatchedReviveBreaksTheTrapAndTheLevelIsWonFromThere) {
   const TrapLevel& c = GetParam();
   const double start = Start(c.n);
   json actions = Opening(c.n, start, c.into);
@@ -159,7 +159,7 @@ TEST_P(TrapLevelRun, AWatchedReviveBreaksTheTrapAndTheLevelIsWonFromThere) {
 // the stone ring, this one to a gold ring over the island, the other to the last gold ring. One met
 // on the way puts the hand back on its start ring, and the hints are played from the start.
 INSTANTIATE_TEST_SUITE_P(
-    Levels, TrapLevelRun,
+    Levels, TrapLevels21To30,
     ::testing::Values(
         // The spider over the low gold ring: the right hand reaches it, the left then takes a gold ring.
         TrapLevel{21, "Spider", nullptr, "z-roi", nullptr, {{1.2, -3.5}, {-3.4, 2.8}}, 0.6,

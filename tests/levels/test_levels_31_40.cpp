@@ -77,7 +77,7 @@ class RangeRun : public level_run::LevelRunTest {
   }
 };
 
-class TrapLevelRun : public RangeRun, public ::testing::WithParamInterface<TrapLevel> {
+class TrapLevels31To40 : public RangeRun, public ::testing::WithParamInterface<TrapLevel> {
  protected:
   // x of a point on the plain layout, mirrored for the levels laid out the other way round.
   static double X(const TrapLevel& c, double x) { return c.mirrored ? -x : x; }
@@ -95,7 +95,7 @@ class TrapLevelRun : public RangeRun, public ::testing::WithParamInterface<TrapL
   }
 };
 
-TEST_P(TrapLevelRun, ReachingThroughTheTrapLosesWhenTheReviveIsTurnedDown) {
+TEST_P(TrapLevels31To40, ReachingThroughTheTrapLosesWhenTheReviveIsTurnedDown) {
   const TrapLevel& c = GetParam();
   const double start = BoardFrom(c.n) + 1.0;
   json actions = json::array({IntoTheTrap(c, start),
@@ -135,7 +135,7 @@ TEST_P(TrapLevelRun, ReachingThroughTheTrapLosesWhenTheReviveIsTurnedDown) {
   }
 }
 
-TEST_P(TrapLevelRun, AWatchedReviveBreaksTheTrapAndTheHintsThenWin) {
+TEST_P(TrapLevels31To40, AWatchedReviveBreaksTheTrapAndTheHintsThenWin) {
   const TrapLevel& c = GetParam();
   const double start = BoardFrom(c.n) + 1.0;
   json actions = json::array({IntoTheTrap(c, start),
@@ -155,7 +155,7 @@ TEST_P(TrapLevelRun, AWatchedReviveBreaksTheTrapAndTheHintsThenWin) {
   EXPECT_EQ(Outcomes(lines), std::vector<std::string>{"win"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TrapLevelRun, ::testing::ValuesIn(kTrapLevels),
+INSTANTIATE_TEST_SUITE_P(Levels, TrapLevels31To40, ::testing::ValuesIn(kTrapLevels),
                          [](const ::testing::TestParamInfo<TrapLevel>& p) { return "Level" + std::to_string(p.param.n); });
 
 // A route through a level: drags at seconds after the board is the player's, and how it ends.
@@ -209,9 +209,9 @@ const Route kRoutes[] = {
     {"ADropLosesAndThePotWilts", 39, {{1.0, {2.0, -3.5}, {2.0, -1.0}}}, "lose", "end_lose", nullptr, nullptr},
 };
 
-class RouteRun : public RangeRun, public ::testing::WithParamInterface<Route> {};
+class Routes31To40 : public RangeRun, public ::testing::WithParamInterface<Route> {};
 
-TEST_P(RouteRun, EndsAsTheLevelSays) {
+TEST_P(Routes31To40, EndsAsTheLevelSays) {
   const Route& r = GetParam();
   const double board = BoardFrom(r.n);
   json actions = json::array();
@@ -241,7 +241,7 @@ TEST_P(RouteRun, EndsAsTheLevelSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RouteRun, ::testing::ValuesIn(kRoutes),
+INSTANTIATE_TEST_SUITE_P(Levels, Routes31To40, ::testing::ValuesIn(kRoutes),
                          [](const ::testing::TestParamInfo<Route>& p) { return std::string(p.param.name); });
 
 }  // namespace

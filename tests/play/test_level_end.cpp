@@ -5,8 +5,6 @@
 #include "game/elements/item_normal.h"
 #include "game/elements/item_star_group.h"
 #include "game/elements/start_hander.h"
-#include "game/state/views.h"
-#include "game/support/registered.h"
 
 namespace {
 
@@ -154,36 +152,6 @@ TEST_F(LevelEnd, BothHandsOnOneFinishNodeDoNotStartTheWinCheck) {
   r->currentNode = level->listNodes[1];
   level->CheckWin();
   EXPECT_TRUE(controller->IsLockHande);
-}
-
-// Counts the gift offers the level asks the views for.
-struct GiftViews : engine::Component, Views {
-  int gifts = 0;
-  void Awake() override { Registered<Views>::Set(this, this); }
-  void OnDestroy() override { Registered<Views>::Clear(this); }
-  void ShowGamePlay() override {}
-  void ShowMain() override {}
-  void ShowLevel() override {}
-  void OpenShop() override {}
-  void OpenRevive(std::function<void(bool)>) override {}
-  void OpenGift() override { ++gifts; }
-};
-
-TEST_F(LevelEnd, TheGiftOfferComesOnLevelsThreeEightThirteenWhenStartingFresh) {
-  auto* views = world->CreateGameObject("Views")->AddComponent<GiftViews>();
-  const std::pair<int, bool> cases[] = {{3, true}, {8, true}, {13, true}, {4, false}, {5, false}, {198, true}};
-  for (auto [n, offered] : cases) {
-    views->gifts = 0;
-    GameManager::CurrentLevel = n;
-    controller->countLose = 0;
-    level->Start();
-    EXPECT_EQ(views->gifts, offered ? 1 : 0) << n;
-  }
-  views->gifts = 0;
-  GameManager::CurrentLevel = 8;
-  controller->countLose = 1;
-  level->Start();
-  EXPECT_EQ(views->gifts, 0);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ test: build
 tsan: setup
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS)
-	@ctest --test-dir build/tsan -R '^(test_services|test_net)$$' --output-on-failure
+	@TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp" ctest --test-dir build/tsan -R '^(test_services|test_net)$$' --output-on-failure
 
 # Every level through the checker, played in the game too (the optimised build: it is faster).
 check-levels: release

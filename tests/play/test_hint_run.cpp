@@ -1,0 +1,34 @@
+#include <string>
+#include <vector>
+
+#include "tests/support/level_run.h"
+
+namespace {
+
+// The shipped levels, played headless.
+class HintRun : public level_run::LevelRunTest {};
+
+int Count(const std::vector<level_run::json>& lines, const std::string& ev, const std::string& what) {
+  int n = 0;
+  for (const auto& l : lines) n += l["ev"] == ev && l.value("what", "") == what;
+  return n;
+}
+
+TEST_F(HintRun, AWatchedVideoReplaysTheLevelInHintModeWithoutANewLoadEvent) {
+  app::Options o = Base(12);
+  o.ads = "reward";
+  o.seconds = 16;
+  const auto lines = level_run::Parse(RunText(o, {{{"at", 12.0}, {"do", "click"}, {"target", "btnHint"}}}));
+  EXPECT_EQ(Count(lines, "level", "load"), 2);  // the first load and the hint reload
+  int loadEvents = 0, hintEvents = 0;
+  for (const auto& l : lines) {
+    const std::string s = l.dump();
+    loadEvents += s.find("LevelLoaded_12") != std::string::npos && l["ev"] == "analytics";
+    hintEvents += s.find("Hint_12") != std::string::npos && l["ev"] == "analytics";
+  }
+  EXPECT_EQ(loadEvents, 1);
+  EXPECT_EQ(hintEvents, 1);
+  EXPECT_EQ(Count(lines, "ad", "interstitial"), 0);
+}
+
+}  // namespace

@@ -45,6 +45,7 @@ class HintBoard : public BoardTest {
   std::string HandAnimation() const { return hand->skeleton ? hand->skeleton->CurrentAnimationName() : ""; }
   // A move of the right hand from its node to `to`, ended as a drop on it.
   void MoveTo(HandController* h, Node* to) {
+    level->IsMoving = true;
     level->CurrentHandMove = h;
     level->selectedNode = to;
     level->StopMove();
@@ -170,6 +171,7 @@ TEST_F(HintButton, NoVideoIsAskedForWhenNotPlayingEndingOrAlreadyInHintMode) {
 TEST_F(HintButton, ADeclinedVideoChangesNothing) {
   Offer("decline");
   GameManager::CurrentLevel = 12;
+  controller->isHint = false;
   controller->OnHint();
   Frames(30);
   EXPECT_EQ(Requests(), 1);

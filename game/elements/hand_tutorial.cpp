@@ -10,7 +10,7 @@ namespace {
 // Every path gets the same look, whatever colour the level gave it: white dashes with a dark rim
 // read on light and dark backgrounds alike.
 constexpr const char* kDashPicture = "Tutorial/Pictures/hint_dash";
-constexpr float kPathWidth = 0.2f;
+constexpr float kPathWidth = 0.26f;
 constexpr int kHandSortingOrder = 30;  // above the character and the board
 
 void StylePath(engine::LineRenderer& path) {

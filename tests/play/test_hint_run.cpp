@@ -32,3 +32,26 @@ TEST_F(HintRun, AWatchedVideoReplaysTheLevelInHintModeWithoutANewLoadEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HintRun, LevelOneStartsWithTheFirstPathAndNoVideo) {
+  app::Options o = Base(1);
+  o.ads = "reward";
+  o.seconds = 11;
+  const auto lines = level_run::Parse(RunText(o, level_run::json::array()));
+  double loadedAt = -1, clickAt = -1;
+  bool video = false;
+  for (const auto& l : lines) {
+    if (l["ev"] == "level" && l.value("what", "") == "load" && loadedAt < 0) loadedAt = l["t"];
+    if (l["ev"] == "anim" && l.value("obj", "").find("handTutorial") != std::string::npos && l["name"] == "click")
+      clickAt = l["t"];
+    video = video || (l["ev"] == "ad" && l.value("kind", "") == "rewarded");
+  }
+  ASSERT_GE(loadedAt, 0);
+  ASSERT_GE(clickAt, 0) << "the tutorial hand never tapped";
+  EXPECT_NEAR(clickAt - loadedAt, 0.3, 0.05);  // 0.2 s to the first step, 0.1 s to the hand
+  EXPECT_FALSE(video);
+}
+
+}  // namespace

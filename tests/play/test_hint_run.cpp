@@ -28,7 +28,17 @@ TEST_F(HintRun, AWatchedVideoReplaysTheLevelInHintModeWithoutANewLoadEvent) {
   }
   EXPECT_EQ(loadEvents, 1);
   EXPECT_EQ(hintEvents, 1);
-  EXPECT_EQ(Count(lines, "ad", "interstitial"), 0);
+  // The reloaded level shows its first step (the hand taps) and asks for no interstitial.
+  int loads = 0, interstitials = 0;
+  bool tapped = false;
+  for (const auto& l : lines) {
+    loads += l["ev"] == "level" && l.value("what", "") == "load";
+    interstitials += loads == 2 && l["ev"] == "ad" && l.value("kind", "") == "interstitial";
+    tapped = tapped || (loads == 2 && l["ev"] == "anim" && l["name"] == "click" &&
+                        l.value("obj", "").find("handTutorial") != std::string::npos);
+  }
+  EXPECT_TRUE(tapped);
+  EXPECT_EQ(interstitials, 0);
 }
 
 }  // namespace

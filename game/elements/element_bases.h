@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/elements/hand_tutorial.h"  // the level lists its tutorial hand with these
 #include "game/elements/items.h"
 #include "game/elements/trap.h"
 
@@ -31,9 +32,4 @@ class Feature : public engine::Component {
     (void)listindexs;
     isActivated = false;
   }
-};
-
-class HandTutorial : public engine::Component {
- public:
-  virtual void StopHint() {}
 };

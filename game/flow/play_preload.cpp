@@ -8,13 +8,14 @@
 namespace game {
 
 namespace {
-// The character's, the board's, and every trap figure's: a level may place any of them.
-constexpr std::array<std::string_view, 17> kPlaySkeletons = {
+// The character's, the board's, every trap figure's and the tutorial hand's: a level may place
+// any of them.
+constexpr std::array<std::string_view, 18> kPlaySkeletons = {
     "Characters/Head",         "Characters/Electric",      "Characters/EndPose",     "Characters/HandHighlight",
     "Characters/HandImpact",   "Nodes/NodeFocus",          "Inpacts/InpactSkeleton", "Traps/Props/Bomb",
     "Traps/Skeletons/Dog",     "Traps/Skeletons/Father",   "Traps/Skeletons/Native", "Traps/Skeletons/Police",
     "Traps/Skeletons/Police2", "Traps/Skeletons/Security", "Traps/Skeletons/Spider", "Traps/Skeletons/Teacher",
-    "Traps/Skeletons/Watcher"};
+    "Traps/Skeletons/Watcher", "Tutorial/HandTutorial"};
 constexpr std::array<std::string_view, 2> kPlayPrefabs = {"Characters/Player", "Inpacts/Inpact"};
 }  // namespace
 

@@ -92,7 +92,7 @@ void GameController::LoadLevel() {
   if (GameManager::CurrentLevel == 1) {
     isHint = true;
     engine::Handle<GameController> self = this;
-    game::Tweens().DelayedCall(self, 0.2f, [self] {
+    game::Tweens().DelayedCall(self, kHintDelay, [self] {
       if (auto* l = self->level.get()) l->OnHint();
     }, true);
   }
@@ -402,7 +402,19 @@ void GameController::OnSkip() {
 }
 
 void GameController::OnHint() {
-  // The hint replay lands with the hints; the button is wired already.
+  if (!IsPlaying || IsEnding || isHint) return;
+  engine::Handle<GameController> self = this;
+  RequestRewarded([self] {
+    if (!self) return;
+    SoundManager::PlayEffect("sfx_hint");
+    if (auto* b = Bridge::Instance()) b->SendEventShowHint(GameManager::CurrentLevel);
+    self->isHint = true;
+    // The same level from scratch, counted as neither a new load nor an interstitial moment.
+    self->LoadDataLevel(false);
+    game::Tweens().DelayedCall(self, kHintDelay, [self] {
+      if (auto* l = self->level.get()) l->OnHint();
+    }, true);
+  });
 }
 
 void GameController::OnSkillLingtning() {

@@ -41,6 +41,7 @@ class GameController : public engine::Component,
                        public LevelHost {
  public:
   static inline engine::Handle<GameController> Instance;
+  static constexpr float kHintDelay = 0.2f;  // from a (re)load to the first hint step
 
   // Set on the play screen.
   engine::Handle<engine::ui::Text> txtCoin;

@@ -8,6 +8,7 @@
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
 #include "game/elements/element_bases.h"
+#include "game/elements/hand_tutorial.h"
 #include "game/play/game_controller.h"
 #include "game/board/node.h"
 #include "game/support/planar.h"
@@ -146,7 +147,7 @@ void Level::StopMove() {
     if (gc && gc->isHint && cur && cur->nodeId != target->nodeId) {
       if (auto* ht = handTutorial.get()) ht->StopHint();
       engine::Handle<Level> self = this;
-      game::Tweens().DelayedCall(self, 0.2f, [self] { self->DoHint(); }, true);
+      game::Tweens().DelayedCall(self, GameController::kHintDelay, [self] { self->DoHint(); }, true);
     }
     engine::Handle<Level> self = this;
     hand->SwithNode(target, [self] {
@@ -228,4 +229,13 @@ void Level::StretchCheck() {
       if (auto* c = GameController::Get()) c->OnEndGame(false);
     }, true);
   }
+}
+
+void Level::DoHint() {
+  if (nTutorial < 0 || static_cast<size_t>(nTutorial) >= listLineHint.size()) return;
+  HandTutorial* hand = handTutorial.get();
+  if (!hand) return;
+  if (hand->IsMove) return;
+  hand->Hint(listLineHint[static_cast<size_t>(nTutorial)].get());
+  ++nTutorial;
 }

@@ -80,9 +80,10 @@ class Level : public HandListener {
   void HideAllNode();
   void DoLightning();
 
-  // The hint steps (the tutorial hand) come with the hints; the board already calls these.
-  void OnHint() {}
-  void DoHint() {}
+  // Starts showing the solution one step at a time.
+  void OnHint() { DoHint(); }
+  // Shows the next hint path, unless all are shown or the hand is still gliding.
+  void DoHint();
 
   // Node focus for every node but `keep` (all when null).
   void FocusOnly(Node* keep);

@@ -7,6 +7,7 @@
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
 #include "game/elements/element_bases.h"
+#include "game/elements/hand_tutorial.h"
 #include "game/state/views.h"
 #include "game/elements/item_star_group.h"
 #include "game/support/effects.h"

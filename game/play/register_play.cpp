@@ -13,6 +13,7 @@
 #include "game/character/rope_parts.h"
 #include "game/character/sensor.h"
 #include "game/elements/element_bases.h"
+#include "game/elements/hand_tutorial.h"
 #include "game/play/game_controller.h"
 #include "game/play/game_handler.h"
 #include "game/board/hand_node.h"
@@ -118,7 +119,10 @@ void RegisterPlayComponents(engine::TypeRegistry& types) {
   types.Register<Balance>("Balance").Field("targetRotation", &Balance::targetRotation).Field("force", &Balance::force);
   types.Register<IgnoreCollision>("IgnoreCollision");
   types.Register<FxPlayer>("FxPlayer").Field("particle", &FxPlayer::particle);
-  types.Register<HandTutorial>("HandTutorial");
+  types.Register<HandTutorial>("HandTutorial")
+      .Field("skeleton", &HandTutorial::skeleton)
+      .Field("IsMove", &HandTutorial::IsMove)
+      .Field("line", &HandTutorial::line);
   // The bases, so a level can already list its items and ending features.
   types.Register<Items>("Items").Field("itemsType", &Items::itemsType).Field("isActivated", &Items::isActivated);
   types.Register<Feature>("Feature").Field("isActivated", &Feature::isActivated);

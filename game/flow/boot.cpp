@@ -6,6 +6,7 @@
 #include "engine/physics/physics_registration.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
+#include "engine/video/video_player.h"
 
 #include "engine/assets/prefab.h"
 #include "engine/core/log.h"
@@ -77,6 +78,7 @@ void RegisterAllComponents(engine::TypeRegistry& types) {
   engine::RegisterAnimComponents(types);
   engine::RegisterAudioComponents(types);
   engine::RegisterUiComponents(types);
+  engine::RegisterVideoComponents(types);
   RegisterGameComponents(types);
 }
 

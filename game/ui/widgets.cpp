@@ -147,8 +147,11 @@ void ToastUtil::ShowMessage(const std::string& msg, Position position, float tim
   engine::World& w = game::World();
   engine::GameObject* clone = prefab->Instantiate(w);
   if (!clone) return;
+  // The asset's first child is the banner that is placed; the label is that child's first
+  // grandchild (banner > panel > label).
   if (engine::GameObject* first = clone->GetChild(0)) {
-    if (engine::GameObject* grand = first->GetChild(0))
+    engine::GameObject* child = first->GetChild(0);
+    if (engine::GameObject* grand = child ? child->GetChild(0) : nullptr)
       if (auto* t = grand->GetComponent<engine::ui::Text>()) t->text = msg;
     SetPosition(first->GetComponent<engine::ui::RectTransform>(), position);
   }

@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/render/camera.h"

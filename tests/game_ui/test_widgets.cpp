@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/anim/skeleton_animation.h"
 #include "engine/assets/assets.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
@@ -245,6 +246,30 @@ TEST_F(ToastTest, SetPositionPinsTheRectangleToTheTopMiddleOrBottom) {
     EXPECT_EQ(rect->anchoredPosition, engine::Vec2(0.5f, c.offsetY));
   }
   TALIMOR::ToastUtil::SetPosition(nullptr, Position::Top);  // no rectangle: nothing to place
+}
+
+TEST_F(WidgetTest, AButtonEffectHeldInPlayLeavesTheBoardFree) {
+  auto* b = MakeButton<ButtonEffect>("effect");
+  b->OnPointerDown(tap);
+  EXPECT_FALSE(controller->IsLockHande);
+  b->OnPointerUp(tap);
+  EXPECT_FALSE(controller->IsLockHande);
+}
+
+TEST_F(ToastTest, SetAnimationNamePlaysTheNamedAnimationAndAnUnknownNameKeepsTheCurrentOne) {
+  auto* go = world->CreateGameObject("hurt");
+  auto* skeleton = go->AddComponent<engine::SkeletonAnimation>();
+  skeleton->skeletonData = "Characters/HandImpact";
+  auto* setter = go->AddComponent<SetAnimationName>();
+  setter->skeleton = skeleton;
+  setter->animationName = "tay_meo";
+  setter->SetAnimationname();
+  EXPECT_EQ(skeleton->CurrentAnimationName(), "tay_meo");
+  setter->animationName = "no_such_animation";
+  setter->SetAnimationname();
+  EXPECT_EQ(skeleton->CurrentAnimationName(), "tay_meo");
+  setter->skeleton = nullptr;
+  setter->SetAnimationname();  // no skeleton: nothing to set
 }
 
 TEST_F(WidgetTest, DelayRunsOnGameTimeAndDiesWithItsOwner) {

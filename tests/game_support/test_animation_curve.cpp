@@ -52,7 +52,7 @@ TEST(AnimationCurve, ReadFromALayoutOrRefusedWithItsReason) {
       {"[[0]]", "a curve key is [time, value] or [time, value, slope]", 0},
       {"[[0, 0, 0, 0]]", "a curve key is [time, value] or [time, value, slope]", 0},
       {"[[0, \"x\"]]", "a curve key holds numbers within +-1e6 only", 0},
-      {"[[0, 1e300]]", "a curve key holds numbers within +-1e6 only", 0},
+      {"[[0, 2e6]]", "a curve key holds numbers within +-1e6 only", 0},
       {"[[0.5, 0], [0.5, 1]]", "curve key times must rise", 0},
   };
   for (const auto& c : cases) {

@@ -24,6 +24,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/board/play_flags.h"
+#include "game/services/cross_ads_event.h"
 #include "game/state/views.h"
 #include "game/support/resources_cache.h"
 #include "game/support/runtime.h"
@@ -264,7 +265,8 @@ void RegisterWidgetComponents(engine::TypeRegistry& types) {
       .Field("btnLevels", &PopupWin::btnLevels)
       .Field("btnNext", &PopupWin::btnNext)
       .Field("btnBuyItem", &PopupWin::btnBuyItem)
-      .Field("imgbuy", &PopupWin::imgbuy);
+      .Field("imgbuy", &PopupWin::imgbuy)
+      .Field("crossAds", &PopupWin::crossAds);
   types.Register<PopupRevive>("PopupRevive")
       .Field("container", &BasePopup::container)
       .Field("imagefill", &PopupRevive::imagefill)

@@ -11,6 +11,7 @@
 #include "game/services/cross_ads_event.h"
 #include "game/services/cross_ads_manager.h"
 #include "game/services/device_services.h"
+#include "game/support/strings.h"
 #include "tests/net/net_fixture.h"
 #include "tests/services/services_fixture.h"
 
@@ -246,7 +247,7 @@ TEST_F(CrossAdsTest, TapOpensTheGameOrAsksForANetwork) {
     trace.clear();
     manager->LoadLinkGame();
     EXPECT_EQ(Traced("\"url\"", "https://store.example/g1"), online);
-    EXPECT_EQ(label->text, online ? "Game 1" : "Connect Internet!");
+    EXPECT_EQ(label->text, online ? "Game 1" : game::Tr("crossads.no_network"));
   }
 }
 

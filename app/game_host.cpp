@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "app/draw_interpolation.h"
+#include "app/run_language.h"
 #include "app/sandbox_components.h"
 
 #include <cstdlib>
@@ -92,6 +93,9 @@ bool GameHost::Start(bool headless, std::string& error) {
     roots = DefaultAssetRoots();
   }
   engine::Assets::Install(w, roots);
+  const RunLanguage language = ChooseRunLanguage(options_.lang);
+  game::SetLanguage(language.language);
+  engine::log::Info(std::string("language: ") + game::LanguageCode(language.language) + " (" + language.source + ")");
 
   auto& prefs = w.AddService<engine::Preferences>(&w.trace());
   std::filesystem::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);

@@ -33,6 +33,7 @@
 #include "game/play/register_play.h"
 #include "game/support/resources_cache.h"
 #include "game/support/sound_manager.h"
+#include "game/support/strings.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/image.h"
 
@@ -132,6 +133,7 @@ void ResetGameState() {
   GameManager::ResetForTests();
   SoundManager::ResetForTests();
   ResetServicesState();
+  ResetStrings();
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/services/device_services.h"
 #include "game/services/link_opener.h"
 #include "game/support/runtime.h"
+#include "game/support/strings.h"
 
 namespace {
 
@@ -134,5 +135,5 @@ void CrossAdsManager::LoadLinkGame() {
     if (input) game::OpenLink(input->gameUrl);
     return;
   }
-  if (textGameName) textGameName->text = "Connect Internet!";
+  if (textGameName) textGameName->text = game::Tr("crossads.offline");
 }

@@ -93,9 +93,6 @@ bool GameHost::Start(bool headless, std::string& error) {
     roots = DefaultAssetRoots();
   }
   engine::Assets::Install(w, roots);
-  const RunLanguage language = ChooseRunLanguage(options_.lang);
-  game::SetLanguage(language.language);
-  engine::log::Info(std::string("language: ") + game::LanguageCode(language.language) + " (" + language.source + ")");
 
   auto& prefs = w.AddService<engine::Preferences>(&w.trace());
   std::filesystem::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
@@ -140,6 +137,11 @@ bool GameHost::Start(bool headless, std::string& error) {
   // Headless, a frame is drawn only when a screenshot wants it: the run stays fast.
   if (headless) render.SetAutoRender(false);
   else InterpolateBodies(w);
+
+  // Once the run is sure to start (a refused start says one line and nothing more).
+  const RunLanguage language = ChooseRunLanguage(options_.lang);
+  game::SetLanguage(language.language);
+  engine::log::Info(std::string("language: ") + game::LanguageCode(language.language) + " (" + language.source + ")");
 
   game::RegisterAllComponents(w.types());
 

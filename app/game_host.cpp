@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "app/draw_interpolation.h"
+#include "app/run_language.h"
 #include "app/sandbox_components.h"
 
 #include <cstdlib>
@@ -136,6 +137,11 @@ bool GameHost::Start(bool headless, std::string& error) {
   // Headless, a frame is drawn only when a screenshot wants it: the run stays fast.
   if (headless) render.SetAutoRender(false);
   else InterpolateBodies(w);
+
+  // Once the run is sure to start (a refused start says one line and nothing more).
+  const RunLanguage language = ChooseRunLanguage(options_.lang);
+  game::SetLanguage(language.language);
+  engine::log::Info(std::string("language: ") + game::LanguageCode(language.language) + " (" + language.source + ")");
 
   game::RegisterAllComponents(w.types());
 

@@ -34,6 +34,7 @@
 #include "game/play/register_play.h"
 #include "game/support/resources_cache.h"
 #include "game/support/sound_manager.h"
+#include "game/support/strings.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/image.h"
 
@@ -135,6 +136,7 @@ void ResetGameState() {
   GameManager::ResetForTests();
   SoundManager::ResetForTests();
   ResetServicesState();
+  ResetStrings();
 }
 
 }  // namespace game

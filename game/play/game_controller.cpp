@@ -32,6 +32,7 @@
 #include "game/support/registered.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
+#include "game/support/strings.h"
 
 namespace {
 void ShowInterstitial() {
@@ -151,11 +152,13 @@ bool GameController::LoadDataLevel(bool sendevent) {
       gm->ClampLevels(LastLevel());
     }
   }
-  if (auto* t = txtLevel.get()) t->text = "关卡 " + std::to_string(GameManager::CurrentLevel);
+  const std::string number = std::to_string(GameManager::CurrentLevel);
+  if (auto* t = txtLevel.get()) t->text = game::Tr("hud.level", number);
   level = lv;
   lv->Init();
   if (auto* t = txtTitle.get()) {
-    std::string title = lv->strTitle;
+    // The tables name each level; a level they do not name yet shows the title its file gives.
+    std::string title = game::TrOr("level." + number + ".title", lv->strTitle);
     for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     t->text = title;
   }

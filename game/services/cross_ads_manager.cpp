@@ -255,5 +255,5 @@ void CrossAdsManager::LoadLinkGame() {
     if (input) game::OpenLink(input->gameUrl);
     return;
   }
-  if (textGameName) textGameName->text = game::Tr("crossads.no_network");
+  if (textGameName) textGameName->text = game::Tr("crossads.offline");
 }

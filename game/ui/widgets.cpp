@@ -8,6 +8,7 @@
 #include "game/ui/popup_gif.h"
 #include "game/ui/popup_revive.h"
 #include "game/ui/popup_win.h"
+#include "game/ui/localized_text.h"
 #include "game/ui/main_view.h"
 #include "game/ui/popup_setting.h"
 #include "game/ui/rate_controller.h"
@@ -280,4 +281,5 @@ void RegisterWidgetComponents(engine::TypeRegistry& types) {
   RegisterRateComponents(types);
   RegisterPopupSettingComponents(types);
   RegisterMainViewComponents(types);
+  RegisterLocalizedText(types);
 }

@@ -17,7 +17,7 @@ TEST(Options, EveryOptionIsRead) {
   std::string error;
   auto o = Parse({"--headless", "--data-dir", "/tmp/d", "--assets", "assets", "--seed", "42", "--level", "7", "--script",
                   "s.json", "--trace", "t.jsonl", "--seconds", "2.5", "--screenshot", "x.png@1.5", "--screenshot",
-                  "y@2.png@3", "--ads", "decline", "--size", "720x1280", "--sandbox", "figure"},
+                  "y@2.png@3", "--ads", "decline", "--size", "720x1280", "--sandbox", "figure", "--lang", "en"},
                  error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -33,6 +33,7 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_EQ(o->height, 1280);
   EXPECT_TRUE(o->sizeGiven);  // a window keeps this size instead of fitting the display
   EXPECT_EQ(o->sandbox, "figure");
+  EXPECT_EQ(o->lang, "en");
   auto plain = Parse({}, error);
   ASSERT_TRUE(plain) << error;
   EXPECT_FALSE(plain->sizeGiven);
@@ -57,6 +58,10 @@ TEST(Options, BadArgumentsGiveOneLineNamingTheProblem) {
       {{"--ads", "maybe"}, "--ads takes reward, decline or nofill, not 'maybe'"},
       {{"--size", "100"}, "--size takes WIDTHxHEIGHT in pixels, not '100'"},
       {{"--sandbox", "../etc"}, "--sandbox takes the name of a file in assets/Sandbox, not '../etc'"},
+      {{"--lang"}, "option --lang needs a value"},
+      {{"--lang", "fr"}, "--lang takes zh or en, not 'fr'"},
+      {{"--lang", "en_US.UTF-8"}, "--lang takes zh or en, not 'en_US.UTF-8'"},
+      {{"--lang", ""}, "--lang takes zh or en, not ''"},
   };
   for (const auto& [args, want] : cases) {
     std::string error;

@@ -235,8 +235,8 @@ TEST_F(CrossAdsPanelTest, TapOpensTheGameOrAsksForANetworkOnce) {
   };
   const Case cases[] = {
       {true, game::Language::Chinese, 1, "Game 3"},
-      {false, game::Language::Chinese, 0, "请连接网络!"},
-      {false, game::Language::English, 0, "Connect Internet!"},
+      {false, game::Language::Chinese, 0, "Connect Internet!"},
+      {false, game::Language::English, 0, "Connect to the internet!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

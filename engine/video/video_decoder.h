@@ -9,6 +9,7 @@
 
 namespace engine {
 
+#if !defined(__EMSCRIPTEN__)
 class VideoDecoder {
  public:
   // Null, with `error` set to a short reason, when the file is missing, unreadable, holds no
@@ -34,8 +35,10 @@ class VideoDecoder {
   explicit VideoDecoder(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+#endif
 
-// The first picture of a file, decoded now; false (with `error`) when there is none.
+// The first picture of a file, decoded now; false (with `error`) when there is none. The
+// browser build decodes nothing itself: false with an empty `error` (the poster just stays).
 bool DecodeFirstFrame(const std::string& path, VideoFrame& out, std::string* error);
 
 }  // namespace engine

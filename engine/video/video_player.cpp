@@ -52,7 +52,7 @@ void VideoPlayer::Open() {
     VideoFrame frame;
     std::string error;
     if (DecodeFirstFrame(FilePath(), frame, &error)) Show(frame);
-    else ReportError(error);
+    else if (!error.empty()) ReportError(error);
     return;
   }
   source_ = OpenVideoSource(FilePath(), isLooping);

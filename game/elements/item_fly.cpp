@@ -16,6 +16,7 @@
 #include "game/character/player_controller.h"
 #include "game/elements/level_host.h"
 #include "game/services/bridge.h"
+#include "game/state/game_manager.h"
 #include "game/state/skin_offer.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
@@ -62,9 +63,10 @@ std::string ItemFly::GetHatSlot(HatType type) {
 }
 
 void ItemFly::Awake() {
-  // Its own stream, seeded from where the run stands, keeps a run repeatable without taking
-  // draws from the ones play makes (which hand lets go first, the fall faces ...).
-  random_.Seed(0x17F1A5ULL + static_cast<uint64_t>(world().time().frameCount));
+  // Its own stream, seeded from where the run stands (the frame and the level), keeps a run
+  // repeatable without taking draws from the ones play makes (which hand lets go first ...).
+  const auto frame = static_cast<uint64_t>(world().time().frameCount);
+  random_.Seed(0x17F1A5ULL ^ (frame * 0x9E3779B97F4A7C15ULL) ^ static_cast<uint64_t>(GameManager::CurrentLevel));
   ispause = false;
   ShowRing(false);
   isShowing = true;

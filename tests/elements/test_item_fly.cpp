@@ -184,7 +184,8 @@ TEST_F(ItemFlyTest, HopsBetweenThePointsAMoveOfASecondThenARestOfTwo) {
     Frames(1);
     const Vec3 p = At(fly->gameObject());
     if (p == last) {
-      if (++still == kFps && AtAPoint(fly) && std::find(rests.begin(), rests.end(), p) == rests.end()) rests.push_back(p);
+      const bool known = std::find(rests.begin(), rests.end(), p) != rests.end();
+      if (++still == kFps && AtAPoint(fly) && !known) rests.push_back(p);
     } else {
       if (still > 0 && moving > 0) shortestRest = std::min(shortestRest, still);
       if (still > 0) moving = 0;

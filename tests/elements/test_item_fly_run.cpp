@@ -71,7 +71,8 @@ TEST_F(ItemFlyRun, AHandHeldOnTheOfferTakesItAndTheVideoDecides) {
     EXPECT_EQ(events, 1);
     const std::string key = taken[0]["kind"] == "hand" ? "LS_HandType" : "LS_HatType";
     bool stored = false;
-    for (const auto& l : level_run::Events(lines, "store")) stored = stored || (l["key"] == key && l["value"] == taken[0]["id"]);
+    for (const auto& l : level_run::Events(lines, "store"))
+      stored = stored || (l["key"] == key && l["value"] == taken[0]["id"]);
     EXPECT_EQ(stored, reward);
     EXPECT_EQ(Offers(lines, "granted").size(), reward ? 1u : 0u);
     EXPECT_EQ(Offers(lines, "declined").size(), reward ? 0u : 1u);

@@ -11,6 +11,7 @@
 #include "game/ui/main_view.h"
 #include "game/ui/popup_setting.h"
 #include "game/ui/rate_controller.h"
+#include "game/ui/text_key.h"
 
 #include "engine/anim/skeleton_animation.h"
 #include "engine/assets/assets.h"
@@ -275,4 +276,5 @@ void RegisterWidgetComponents(engine::TypeRegistry& types) {
   RegisterRateComponents(types);
   RegisterPopupSettingComponents(types);
   RegisterMainViewComponents(types);
+  RegisterTextKeyComponents(types);
 }

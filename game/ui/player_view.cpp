@@ -45,7 +45,14 @@ void PlayerView::ChangeMass() {
 
 void PlayerView::Wait() { wait_ = static_cast<float>(world().random().Range(3, 5)); }
 
-void PlayerViewDress::OnEnable() {
+void PlayerViewDress::Update() {
+  if (hand_ != GameManager::handType || hat_ != GameManager::hatType || arms_ != GameManager::armsType) Dress();
+}
+
+void PlayerViewDress::Dress() {
+  hand_ = GameManager::handType;
+  hat_ = GameManager::hatType;
+  arms_ = GameManager::armsType;
   const std::string hand = SkinCatalogue::GetSpriteHandTypeNormal(GameManager::handType);
   for (auto& h : hands)
     if (auto* s = h.get()) s->picture = hand;

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/state/skin_types.h"
 
 namespace engine {
 class GameObject;
@@ -46,8 +47,9 @@ class PlayerView : public engine::Component {
   float wait_ = 0;
 };
 
-// Dresses the menu's figure in the player's chosen skins each time the menu shows: the hand
-// pictures, the hat on the head's skeleton, and the arm colour on the arms and the body parts.
+// Dresses the menu's figure in the player's chosen skins: the hand pictures, the hat on the
+// head's skeleton, and the arm colour on the arms and the body parts. As the menu shows, and again
+// whenever a choice changes while it is up (the shop opens over the menu).
 class PlayerViewDress : public engine::Component {
  public:
   std::vector<engine::Handle<engine::SpriteRenderer>> hands;
@@ -55,7 +57,14 @@ class PlayerViewDress : public engine::Component {
   std::vector<engine::Handle<engine::LineRenderer>> arms;
   std::vector<engine::Handle<engine::SpriteRenderer>> bodyParts;
 
-  void OnEnable() override;
+  void OnEnable() override { Dress(); }
+  void Update() override;
+
+ private:
+  void Dress();
+  HandType hand_ = HandType::Normal;
+  HatType hat_ = HatType::Normal;
+  ArmsType arms_ = ArmsType::Normal;
 };
 
 void RegisterPlayerViewComponents(engine::TypeRegistry& types);

@@ -12,10 +12,12 @@
 
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game/flow/view_controller.h"
 #include "game/play/game_controller.h"
 #include "game/state/game_manager.h"
+#include "game/state/skin_catalogue.h"
 #include "game/ui/main_view.h"
 #include "game/ui/player_view.h"
 #include "game/ui/popup_shop.h"
@@ -108,6 +110,25 @@ TEST_F(MainMenuTest, LabelsComeFromTheStringTables) {
   }
 }
 
+// The figure wears the chosen hand and arm colour, and changes them at once when a choice is made
+// with the menu up (the shop opens over it).
+TEST_F(MainMenuTest, FigureWearsTheChosenSkins) {
+  ToMenu();
+  auto* dress = Unique("mainView/PlayerView")->GetComponent<PlayerViewDress>();
+  ASSERT_TRUE(dress);
+  ASSERT_EQ(dress->hands.size(), 2u);
+  auto expectDressed = [&](HandType hand, ArmsType arms) {
+    for (auto& h : dress->hands) EXPECT_EQ(h->picture, SkinCatalogue::GetSpriteHandTypeNormal(hand));
+    for (auto& a : dress->arms) EXPECT_EQ(a->material.color, SkinCatalogue::GetArmsColor(arms));
+    for (auto& p : dress->bodyParts) EXPECT_EQ(p->color, SkinCatalogue::GetArmsColor(arms));
+  };
+  expectDressed(HandType::Normal, ArmsType::Normal);
+  GameManager::Instance()->ChangHandType(HandType::Batman);
+  GameManager::Instance()->ChangArmsType(ArmsType::Arms3);
+  Frames(1);
+  expectDressed(HandType::Batman, ArmsType::Arms3);
+}
+
 // A figure of plain objects: two nodes, a torso (with a rigid body that gravity leaves alone) and
 // two hands, wired as the layout wires them.
 class FigureTest : public ScreensWorld {
@@ -187,8 +208,10 @@ TEST_F(FigureTest, MassChangesEveryThreeOrFourRealSecondsEvenWhileTheGameIsPause
   std::vector<double> changes;
   std::set<int> masses;
   std::set<long> gaps;
+  Frames(1);  // the first frame starts the first wait
   float last = view->timeToNextMass();
-  for (int f = 0; f < 60 * 40; ++f) {
+  EXPECT_EQ(rb->mass(), 1);
+  for (int f = 1; f < 60 * 40; ++f) {
     Frames(1);
     float next = view->timeToNextMass();
     if (next > last) {  // the timer started again: the mass was just set
@@ -201,7 +224,7 @@ TEST_F(FigureTest, MassChangesEveryThreeOrFourRealSecondsEvenWhileTheGameIsPause
   }
   EXPECT_EQ(world().time().time, 0);  // game time stood still
   ASSERT_GE(changes.size(), 10u);
-  EXPECT_GE(changes.front(), 2.98);  // the first frame starts the first wait
+  EXPECT_GE(changes.front(), 2.98);
   EXPECT_LE(changes.front(), 4.05);
   for (size_t i = 1; i < changes.size(); ++i) gaps.insert(std::lround(changes[i] - changes[i - 1]));
   for (size_t i = 1; i < changes.size(); ++i) {
@@ -246,7 +269,7 @@ TEST_F(MainMenuTest, FigureSwingsUnderItsNodes) {
   // Still moving half a minute later.
   Seconds(30);
   watch(8, minX, maxX, turns);
-  EXPECT_GT(maxX - minX, 0.05f);
+  EXPECT_GT(maxX - minX, 0.15f) << "the swing died down";
   engine::LineRenderer* arm = figure->leftRender.get();
   ASSERT_EQ(arm->positionCount(), 2);
   EXPECT_NEAR(arm->GetPosition(1).x, body->transform().position().x, 0.05f);

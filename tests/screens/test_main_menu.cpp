@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
@@ -108,6 +109,18 @@ TEST_F(MainMenuTest, LabelsComeFromTheStringTables) {
     ASSERT_TRUE(go) << path;
     EXPECT_EQ(go->GetComponent<engine::ui::Text>()->text, text) << path;
   }
+}
+
+// The win popup moves the camera toward the board; the menu brings it home, where the figure hangs.
+TEST_F(MainMenuTest, ShowingTheMenuBringsTheCameraHome) {
+  ToMenu();
+  auto* cam = engine::Camera::Main(world());
+  ASSERT_TRUE(cam);
+  ViewController::Instance->ShowLevel();
+  cam->transform().SetPosition({2.4f, -3, -10});
+  ViewController::Instance->ShowMain();
+  Frames(1);
+  EXPECT_EQ(cam->transform().position(), (engine::Vec3{0, 0, -10}));
 }
 
 // The figure wears the chosen hand and arm colour, and changes them at once when a choice is made

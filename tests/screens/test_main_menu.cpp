@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/skeleton.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -123,23 +124,25 @@ TEST_F(MainMenuTest, ShowingTheMenuBringsTheCameraHome) {
   EXPECT_EQ(cam->transform().position(), (engine::Vec3{0, 0, -10}));
 }
 
-// The figure wears the chosen hand and arm colour, and changes them at once when a choice is made
+// The figure wears the chosen hand, hat and arm colour, and changes them at once when a choice is made
 // with the menu up (the shop opens over it).
 TEST_F(MainMenuTest, FigureWearsTheChosenSkins) {
   ToMenu();
   auto* dress = Unique("mainView/PlayerView")->GetComponent<PlayerViewDress>();
   ASSERT_TRUE(dress);
   ASSERT_EQ(dress->hands.size(), 2u);
-  auto expectDressed = [&](HandType hand, ArmsType arms) {
+  auto expectDressed = [&](HandType hand, ArmsType arms, const std::string& hat) {
+    EXPECT_EQ(dress->head->Skeleton().FindSlot("hair-item")->attachment, hat);
     for (auto& h : dress->hands) EXPECT_EQ(h->picture, SkinCatalogue::GetSpriteHandTypeNormal(hand));
     for (auto& a : dress->arms) EXPECT_EQ(a->material.color, SkinCatalogue::GetArmsColor(arms));
     for (auto& p : dress->bodyParts) EXPECT_EQ(p->color, SkinCatalogue::GetArmsColor(arms));
   };
-  expectDressed(HandType::Normal, ArmsType::Normal);
+  expectDressed(HandType::Normal, ArmsType::Normal, "");
   GameManager::Instance()->ChangHandType(HandType::Batman);
   GameManager::Instance()->ChangArmsType(ArmsType::Arms3);
+  GameManager::Instance()->ChangHatType(static_cast<HatType>(4));
   Frames(1);
-  expectDressed(HandType::Batman, ArmsType::Arms3);
+  expectDressed(HandType::Batman, ArmsType::Arms3, "hair/shop/4");
 }
 
 // A figure of plain objects: two nodes, a torso (with a rigid body that gravity leaves alone) and

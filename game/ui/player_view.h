@@ -13,7 +13,6 @@
 namespace engine {
 class GameObject;
 class LineRenderer;
-class Rigidbody2D;
 class SkeletonAnimation;
 class SpriteRenderer;
 class TypeRegistry;

@@ -15,7 +15,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/services/cross_ads_event.h"
 #include "game/flow/view_controller.h"
 #include "game/play/game_controller.h"
 #include "game/state/game_manager.h"
@@ -110,6 +112,22 @@ TEST_F(MainMenuTest, LabelsComeFromTheStringTables) {
     ASSERT_TRUE(go) << path;
     EXPECT_EQ(go->GetComponent<engine::ui::Text>()->text, text) << path;
   }
+}
+
+// Each showing hands the strip along the bottom to the cross-promotion, at the anchor's scale.
+TEST_F(MainMenuTest, ShowingTheMenuHandsTheBottomStripToTheCrossPromotion) {
+  ToMenu();
+  MainView* menu = Menu();
+  ASSERT_TRUE(menu && menu->crossAds && menu->crossAds->container);
+  engine::ui::RectTransform* strip = menu->crossAds->container.get();
+  engine::Rect r = strip->ScreenRect();
+  EXPECT_LT(r.y + r.height, kHeight * 0.3f) << "the strip is not near the bottom";
+  EXPECT_GT(r.width, kWidth * 0.8f);
+  menu->crossAds->sacle = 0.8f;
+  ViewController::Instance->ShowLevel();
+  Frames(1);
+  ViewController::Instance->ShowMain();
+  EXPECT_FLOAT_EQ(strip->transform().localScale().x, 0.8f);
 }
 
 // The win popup moves the camera toward the board; the menu brings it home, where the figure hangs.

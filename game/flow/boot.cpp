@@ -16,6 +16,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/bridge.h"
 #include "game/services/register_services.h"
+#include "game/ui/test_ad_view.h"
 #include "game/ui/fade_scene.h"
 #include "game/flow/view_controller.h"
 #include "game/ui/popup_gif.h"
@@ -65,6 +66,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
   RegisterListLevelComponents(types);
   types.Register<BackKey>("BackKey");
   RegisterWidgetComponents(types);
+  RegisterTestAdComponents(types);
   RegisterShopComponents(types);
   RegisterScreenButtonComponents(types);
   RegisterServicesComponents(types);

@@ -59,9 +59,14 @@
   addEventListener('pagehide', persist);
 
   var started = performance.now();
+  var args = ['--data-dir', DATA, '--assets', '/assets'];
+  // ?ads=MODE: what the ad network does (the tests play without ads in the way); the drawn test
+  // ads otherwise.
+  var ads = /[?&]ads=(\w+)/.exec(location.search);
+  if (ads) args.push('--ads', ads[1]);
   window.Module = {
     canvas: canvas,
-    arguments: ['--data-dir', DATA, '--assets', '/assets'],
+    arguments: args,
     preRun: [function () {
       FS.mkdir(DATA);
       FS.mount(IDBFS, {}, DATA);

@@ -102,9 +102,10 @@ void TestAdView::Open(const game::TestAdState& ad) {
 
 void TestAdView::Fill(const game::TestAdState& ad) {
   const bool rewarded = ad.kind == AdKind::Rewarded;
-  // The ring counts down to the reward (rewarded) or to the close button (the others).
+  // The ring counts down to the reward (rewarded) or to the close button (the others), and
+  // gives its corner to the close button when that shows; the caption keeps the count.
   const double until = rewarded ? ad.duration : ad.closeAfter;
-  const bool counting = rewarded ? !ad.rewarded : !ad.closable;
+  const bool counting = !ad.closable && !(rewarded && ad.rewarded);
   SetActive(countdown.get(), counting);
   if (counting) {
     if (auto* ring = countdownRing.get())

@@ -85,9 +85,11 @@ TEST_F(TestAdViewTest, ARewardedAdPausesPlayCountsDownAndGivesPlayBack) {
   EXPECT_EQ(TextOf("txtBadge"), "TEST AD");
   EXPECT_EQ(TextOf("txtFormat"), "Rewarded video · LocalAds Mediation");
   EXPECT_EQ(TextOf("txtProgress"), "Reward in 10 s");
-  Seconds(4);
-  EXPECT_EQ(TextOf("txtCountdown"), "6");
+  Seconds(2);
+  EXPECT_EQ(TextOf("txtCountdown"), "8");
+  Seconds(2);
   EXPECT_TRUE(CloseShows());
+  EXPECT_EQ(TextOf("txtProgress"), "Close now and lose the reward (6 s left)");
   Seconds(7);
   EXPECT_EQ(rewards, 1);
   EXPECT_EQ(world->timeScale(), 0);  // still up: still paused

@@ -213,9 +213,8 @@ void SimulatedAdNetwork::Poll() {
     TestAdState& ad = *showing_;
     ad.elapsed = now - startedAt_;
     if (!ad.rewarded && ad.kind == AdKind::Rewarded && ad.elapsed + kTimeSlack >= ad.duration) {
-      ad.rewarded = true;
+      ad.rewarded = true;  // handed over as the viewer closes the ad
       TraceAd(ad.kind, "reward");
-      Post([](AdListener& l) { l.OnUserEarnedReward(); });
     }
     if (!ad.closable && ad.elapsed + kTimeSlack >= ad.closeAfter) {
       ad.closable = true;
@@ -233,6 +232,7 @@ bool SimulatedAdNetwork::CloseAd() {
   showing_.reset();
   TraceAd(ad.kind, "close", [&](engine::TraceLine& l) { l.Bool("early", early); });
   const AdKind kind = ad.kind;
+  if (ad.rewarded) Post([](AdListener& l) { l.OnUserEarnedReward(); });
   Post([kind](AdListener& l) { l.OnAdClosed(kind); });
   if (showingRole_ == Role::Fallback) StartLoad(Role::Fallback, kind);
   Draw();

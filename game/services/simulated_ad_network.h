@@ -8,13 +8,15 @@
 // - A load reports `loadLatency` real seconds after it was asked for: a network error with
 //   `loadErrorRate`, else a fill with `fillRate`, else "No fill" (a seeded draw: runs repeat).
 // - A full-screen ad shows its close button `closeAfter` seconds in; a rewarded video earns its
-//   reward when its `duration` has run, and closing it before that earns nothing.
+//   reward when its `duration` has run, and closing it before that earns nothing. The reward is
+//   reported as the viewer closes the ad (just before the close), so what it starts in the game
+//   (a reloaded level, a revive) never runs behind the paused, covered board.
 // - Every report reaches the listener on the worker thread (AdWorker); the worker is settled
 //   each frame before the manager runs its queue.
 // All timing is real time, so an ad counts down while it has paused the game.
 //
-// Trace: `testad` {kind, what: show (with `network`, `format`), closable, reward, close (with
-// `early`: a rewarded video closed before its reward)}.
+// Trace: `testad` {kind, what: show (with `network`, `format`), closable, reward (earned), close
+// (with `early`: a rewarded video closed before its reward)}.
 #pragma once
 
 #include <array>

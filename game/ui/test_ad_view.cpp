@@ -125,7 +125,7 @@ void TestAdView::Fill(const game::TestAdState& ad) {
   SetText(txtProgress.get(), caption);
 }
 
-// A reward callback may start the game again while the ad is still up (a revive): the ad keeps
+// Whatever sets the time scale while the ad is up (a popup's timer on real time), the ad keeps
 // the game paused and gives that time scale back when it closes.
 void TestAdView::HoldPause() {
   float scale = world().timeScale();

@@ -75,7 +75,7 @@ TEST_F(TestAdViewTest, ARewardedAdPausesPlayCountsDownAndGivesPlayBack) {
   int rewards = 0;
   Bridge::Instance()->ShowRewardedAd([&] {
     ++rewards;
-    world->SetTimeScale(1);  // as a revive does, while the ad is still up
+    world->SetTimeScale(1);  // as a revive does
   });
   Frames(2);
   ASSERT_TRUE(view->up());
@@ -91,8 +91,8 @@ TEST_F(TestAdViewTest, ARewardedAdPausesPlayCountsDownAndGivesPlayBack) {
   EXPECT_TRUE(CloseShows());
   EXPECT_EQ(TextOf("txtProgress"), "Close now and lose the reward (6 s left)");
   Seconds(7);
-  EXPECT_EQ(rewards, 1);
-  EXPECT_EQ(world->timeScale(), 0);  // still up: still paused
+  EXPECT_EQ(rewards, 0);  // earned, and handed over as the ad closes
+  EXPECT_EQ(world->timeScale(), 0);
   EXPECT_EQ(TextOf("txtProgress"), game::Tr("ads.reward_earned"));
   view->btnClose->Click();
   Seconds(0.3);  // the button's pop, then its handler
@@ -104,12 +104,14 @@ TEST_F(TestAdViewTest, ARewardedAdPausesPlayCountsDownAndGivesPlayBack) {
 }
 
 TEST_F(TestAdViewTest, TheBackKeyClosesAnInterstitialOnlyOnceItsCloseButtonShows) {
-  world->SetTimeScale(0.5f);
   Bridge::Instance()->ShowInterstitialAd(true);
   Frames(2);
   ASSERT_TRUE(view->up());
   EXPECT_FALSE(CloseShows());
   EXPECT_EQ(TextOf("txtProgress"), "You can close this ad in 5 s");
+  world->SetTimeScale(0.8f);  // the game asked to run meanwhile: it waits for the ad
+  Frames(1);
+  EXPECT_EQ(world->timeScale(), 0);
   Seconds(4.5);
   backKey->Back();
   Frames(1);
@@ -120,7 +122,7 @@ TEST_F(TestAdViewTest, TheBackKeyClosesAnInterstitialOnlyOnceItsCloseButtonShows
   backKey->Back();
   Frames(2);
   EXPECT_FALSE(view->up());
-  EXPECT_EQ(world->timeScale(), 0.5f);  // the scale the game had
+  EXPECT_EQ(world->timeScale(), 0.8f);  // the scale the game last asked for
   EXPECT_FALSE(controller->IsLockHande.locked());
 }
 

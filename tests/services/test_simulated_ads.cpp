@@ -163,12 +163,16 @@ TEST_F(SimulatedAdsTest, ARewardedVideoRewardsOnceWhenWatchedToTheEndAndNeverWhe
     EXPECT_EQ(LastAd("rewarded"), "close");
     if (c.rewards) {
       EXPECT_EQ(rewardThread, std::this_thread::get_id());
-      // The network's reward, then the manager's in the very next frame.
+      // Earned at the end of the countdown, handed over as the ad closes: the manager runs
+      // the reward in the very next frame, before the close.
       auto earned = FramesOf("testad", "rewarded", "reward");
+      auto closed = FramesOf("testad", "rewarded", "close");
       auto ran = FramesOf("ad", "rewarded", "reward");
       ASSERT_EQ(earned.size(), 1u);
       ASSERT_EQ(ran.size(), 1u);
-      EXPECT_EQ(ran[0], earned[0] + 1);
+      EXPECT_LT(earned[0], closed.at(0));
+      EXPECT_EQ(ran[0], closed.at(0) + 1);
+      EXPECT_EQ(FramesOf("ad", "rewarded", "close").at(0), ran[0]);
     }
   }
 }

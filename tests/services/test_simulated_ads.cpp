@@ -152,7 +152,10 @@ TEST_F(SimulatedAdsTest, ARewardedVideoRewardsOnceWhenWatchedToTheEndAndNeverWhe
     Frames(1);
     ASSERT_TRUE(network.showing());
     Seconds(c.closeAt);
+    EXPECT_EQ(rewards, 0);  // earned or not, nothing is handed over while the ad is up
     EXPECT_TRUE(network.CloseAd());
+    Frames(1);
+    EXPECT_EQ(rewards, c.rewards);  // in the frame after the close
     Seconds(1);
     EXPECT_FALSE(network.showing());
     EXPECT_EQ(rewards, c.rewards);
@@ -164,15 +167,14 @@ TEST_F(SimulatedAdsTest, ARewardedVideoRewardsOnceWhenWatchedToTheEndAndNeverWhe
     if (c.rewards) {
       EXPECT_EQ(rewardThread, std::this_thread::get_id());
       // Earned at the end of the countdown, handed over as the ad closes: the manager runs
-      // the reward in the very next frame, before the close.
+      // the reward, then the close, in one frame.
       auto earned = FramesOf("testad", "rewarded", "reward");
-      auto closed = FramesOf("testad", "rewarded", "close");
       auto ran = FramesOf("ad", "rewarded", "reward");
       ASSERT_EQ(earned.size(), 1u);
       ASSERT_EQ(ran.size(), 1u);
-      EXPECT_LT(earned[0], closed.at(0));
-      EXPECT_EQ(ran[0], closed.at(0) + 1);
+      EXPECT_LT(earned[0], FramesOf("testad", "rewarded", "close").at(0));
       EXPECT_EQ(FramesOf("ad", "rewarded", "close").at(0), ran[0]);
+      EXPECT_EQ(AdTrace().back(), "rewarded:close");
     }
   }
 }

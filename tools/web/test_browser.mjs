@@ -209,14 +209,15 @@ async function testAds() {
     const page = await browser.newPage();
     await page.setViewport(VIEW);
     await page.goto(`http://127.0.0.1:${server.address().port}/?trace`);
-    const seen = (what) => () => (window.longreachTrace || []).find((l) => l.ev === 'testad' && l.what === what);
-    const shown = await waitFor(page, 'a test ad to show', seen('show'), null, 60000).then((h) => h.jsonValue());
+    // Runs in the page: what it looks for comes as its argument.
+    const seen = (what) => (window.longreachTrace || []).find((l) => l.ev === 'testad' && l.what === what);
+    const shown = await waitFor(page, 'a test ad to show', seen, 'show', 60000).then((h) => h.jsonValue());
     check('a test ad shows', shown.kind === 'appopen' || shown.kind === 'interstitial', JSON.stringify(shown));
     await sleep(1000);
     await screenshot(page, `test_ad_${shown.kind}`);
-    await waitFor(page, 'its close button', seen('closable'), null, 20000);
+    await waitFor(page, 'its close button', seen, 'closable', 20000);
     await page.keyboard.press('Escape');
-    const closed = await waitFor(page, 'the test ad to close', seen('close'), null, 5000).then((h) => h.jsonValue());
+    const closed = await waitFor(page, 'the test ad to close', seen, 'close', 5000).then((h) => h.jsonValue());
     check('the back key closes the test ad once it can be closed', closed.kind === shown.kind, JSON.stringify(closed));
   } finally {
     server.close();

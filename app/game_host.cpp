@@ -100,7 +100,8 @@ bool GameHost::Start(bool headless, std::string& error) {
   prefs.Open(dataDir);
   game::SetAppDataFolder(dataDir);
   w.AddService<engine::net::Http>();
-  game::InstallAdProvider(options_.ads);
+  // A person at a window watches the drawn test ads; a headless run fills nothing unless asked.
+  game::InstallAdProvider(options_.ads.empty() && !headless ? "simulated" : options_.ads);
   game::InstallLocalAnalytics(w, dataDir).Start();
 
   auto& input = w.AddService<engine::Input>(&w.trace());

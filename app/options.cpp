@@ -34,7 +34,7 @@ bool ParseInt(const std::string& s, T& out) {
 const char* Usage() {
   return "usage: longreach [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--level N]\n"
          "                 [--script FILE] [--trace FILE] [--seconds S]\n"
-         "                 [--screenshot FILE@SECONDS]... [--ads reward|decline|nofill] [--size WxH]\n"
+         "                 [--screenshot FILE@SECONDS]... [--ads simulated|reward|decline|nofill] [--size WxH]\n"
          "                 [--sandbox NAME] [--lang zh|en]\n";
 }
 
@@ -103,8 +103,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.screenshots.push_back(shot);
     } else if (arg == "--ads") {
       if (!value(o.ads)) return std::nullopt;
-      if (o.ads != "reward" && o.ads != "decline" && o.ads != "nofill") {
-        error = "--ads takes reward, decline or nofill, not " + Quoted(o.ads);
+      if (o.ads != "simulated" && o.ads != "reward" && o.ads != "decline" && o.ads != "nofill") {
+        error = "--ads takes simulated, reward, decline or nofill, not " + Quoted(o.ads);
         return std::nullopt;
       }
     } else if (arg == "--size") {

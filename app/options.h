@@ -26,7 +26,7 @@ struct Options {
   std::string traceFile;
   std::optional<double> seconds;
   std::vector<Screenshot> screenshots;
-  std::string ads;  // reward | decline | nofill; empty: the simulated network's default
+  std::string ads;  // simulated | reward | decline | nofill; empty: simulated in a window, none headless
   int width = 540;   // headless, and a window given --size
   int height = 960;
   bool sizeGiven = false;  // without --size a window fits the display

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "game/play/game_controller.h"
+#include "game/services/ad_provider.h"
 #include "game/flow/view_controller.h"
 #include "game/ui/list_level.h"
 #include "game/ui/popup_shop.h"
@@ -28,6 +29,8 @@ void BackKey::Update() {
 }
 
 void BackKey::Back() {
+  // A full-screen ad is in front of everything: the key closes it, once it can be closed.
+  if (auto* ads = world().Get<game::AdProvider>(); ads && ads->CloseAd()) return;
   auto* vc = ViewController::Instance.get();
   if (!vc) return;
   if (auto* loading = vc->loading.get(); loading && Showing(loading->container.get())) return;

@@ -1,6 +1,7 @@
-// What the back key (Esc, a phone's Back) does on the screen in front: an open popup decides for
-// itself (BasePopup::OnBack), play goes home to the level list, the level list goes to the main
-// menu, and the main menu ends the game. Nothing happens while the start-up loading bar is up.
+// What the back key (Esc, a phone's Back) does on the screen in front: a full-screen ad closes
+// (once its close button shows), an open popup decides for itself (BasePopup::OnBack), play goes
+// home to the level list, the level list goes to the main menu, and the main menu ends the game.
+// Nothing happens while the start-up loading bar is up.
 #pragma once
 
 #include "engine/core/component.h"

@@ -17,6 +17,7 @@
 #include "game/services/bridge.h"
 #include "game/services/cross_ads_manager.h"
 #include "game/services/register_services.h"
+#include "game/ui/test_ad_view.h"
 #include "game/ui/fade_scene.h"
 #include "game/flow/view_controller.h"
 #include "game/ui/popup_gif.h"
@@ -67,6 +68,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
   RegisterListLevelComponents(types);
   types.Register<BackKey>("BackKey");
   RegisterWidgetComponents(types);
+  RegisterTestAdComponents(types);
   RegisterShopComponents(types);
   RegisterScreenButtonComponents(types);
   RegisterServicesComponents(types);

@@ -50,9 +50,16 @@ class AdProvider : public engine::Service {
   virtual void Show(AdKind kind) = 0;
   // Hides the banner (full-screen ads close themselves).
   virtual void Hide(AdKind kind) = 0;
+  // Once a frame on the main thread, before the manager runs its queue: a network that reports
+  // from a thread of its own lets every report it has sent arrive first, so each lands in a
+  // known frame.
+  virtual void Settle() {}
   // Once a frame on the main thread, after the manager's queue, for networks that run inside
   // the game's loop.
   virtual void Poll() {}
+  // The viewer asks to close the full-screen ad (its close button, the back key). True when an
+  // ad is up to take the request, closable yet or not.
+  virtual bool CloseAd() { return false; }
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/services/ads_manager.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -49,6 +50,8 @@ void AdsManager::InitializeAds() {
 
 void AdsManager::Update() {
   if (!registered_) return;
+  if (listening_)
+    if (game::AdProvider* p = provider()) p->Settle();
   ExecuteOnMainThread.DrainAll();
   RunDueRetries();
   if (listening_)
@@ -316,8 +319,16 @@ void AdsManager::OnUserEarnedReward() {
 }
 
 void AdsManager::OnAdRevenuePaid(AdKind kind, const game::AdRevenue& revenue) {
-  // Banner and app-open revenue belongs to an attribution service, which the game does not have.
-  if (kind != AdKind::Interstitial && kind != AdKind::Rewarded) return;
+  if (kind == AdKind::Banner || kind == AdKind::AppOpen) {
+    // The display network's revenue goes to attribution, which the shipped build logs.
+    ExecuteOnMainThread.Enqueue([kind, revenue] {
+      std::ostringstream line;
+      line << (kind == AdKind::Banner ? "Track Banner Ad Revenue: " : "Track App Open Ad Revenue: ")
+           << static_cast<float>(revenue.value) << " - " << revenue.network;
+      engine::log::Info(line.str());
+    });
+    return;
+  }
   ExecuteOnMainThread.Enqueue([revenue] {
     Bridge* bridge = Bridge::Instance();
     if (!bridge) return;

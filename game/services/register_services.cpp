@@ -5,6 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/services/ads_manager.h"
+#include "game/services/ads_settings.h"
 #include "game/services/bridge.h"
 #include "game/services/cross_ads_event.h"
 #include "game/services/cross_ads_manager.h"
@@ -32,6 +33,7 @@ void RegisterServicesComponents(engine::TypeRegistry& types) {
 void ResetServicesState() {
   Bridge::ResetForTests();
   AdsManager::ResetForTests();
+  TALIMOR::AdsSettings::ResetForTests();
   CrossAdsManager::ResetForTests();
   SetLinkOpener(nullptr);
   SetAppDataFolder({});

@@ -1,6 +1,7 @@
 #include "game/services/scripted_ad_provider.h"
 
 #include "engine/core/log.h"
+#include "game/services/simulated_ad_network.h"
 #include "game/support/runtime.h"
 
 namespace game {
@@ -56,12 +57,17 @@ void ScriptedAdProvider::Poll() {
 
 bool InstallAdProvider(const std::string& mode) {
   if (mode.empty()) return true;
+  engine::World& world = game::World();
+  if (mode == "simulated") {
+    auto& network = world.AddService<SimulatedAdNetwork>(world);
+    world.Alias<AdProvider>(network);
+    return true;
+  }
   auto parsed = ParseScriptedAdMode(mode);
   if (!parsed) {
-    engine::log::Error("ads: unknown mode '" + mode + "' (reward, decline or nofill)");
+    engine::log::Error("ads: unknown mode '" + mode + "' (simulated, reward, decline or nofill)");
     return false;
   }
-  engine::World& world = game::World();
   auto& provider = world.AddService<ScriptedAdProvider>(*parsed);
   world.Alias<AdProvider>(provider);
   return true;

@@ -48,9 +48,10 @@ class ScriptedAdProvider final : public AdProvider {
   std::vector<Report> pending_;
 };
 
-// Installs the scripted network for the runner's --ads option in the game's World, before the
-// first frame. An empty mode installs none (every ad is then a no-fill); any other text writes one
-// error line and returns false.
+// Installs the network for the --ads option in the game's World, before the first frame:
+// "simulated" the drawn test ads of SimulatedAdNetwork, "reward", "decline" or "nofill" the
+// scripted one. An empty mode installs none (every ad is then a no-fill); any other text writes
+// one error line and returns false.
 bool InstallAdProvider(const std::string& mode);
 
 }  // namespace game

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "app/runner.h"
@@ -102,6 +104,26 @@ TEST_F(HeadlessRun, QuitEndsTheRunEarly) {
   ASSERT_EQ(app::RunHeadless(o), 0);
   auto lines = TraceLines();
   EXPECT_NE(lines.back().find("\"f\":31,"), std::string::npos) << lines.back();
+}
+
+// The drawn test ads report from the network's worker thread, and still every run of the same
+// script writes the same trace.
+TEST_F(HeadlessRun, TheSimulatedAdNetworkRunsTheSameWayEveryTime) {
+  std::ofstream(dir / "s.json") << R"({"actions":[{"at":13.5,"do":"click","target":"TestAd/Screen/btnClose"}]})";
+  std::vector<std::string> runs[2];
+  for (int i = 0; i < 2; ++i) {
+    auto o = Base();
+    o.ads = "simulated";
+    o.seconds = 15;
+    o.dataDir = (dir / ("data" + std::to_string(i))).string();
+    o.scriptFile = (dir / "s.json").string();
+    ASSERT_EQ(app::RunHeadless(o), 0);
+    runs[i] = TraceLines();
+  }
+  EXPECT_TRUE(Contains(runs[0], R"("ev":"testad","kind":"appopen","what":"show")"));
+  EXPECT_TRUE(Contains(runs[0], R"("ev":"testad","kind":"appopen","what":"close","early":false)"));
+  EXPECT_TRUE(Contains(runs[0], R"("ev":"ad","kind":"appopen","what":"close")"));
+  EXPECT_EQ(runs[0], runs[1]);
 }
 
 TEST_F(HeadlessRun, TheSandboxRunsAndItsScreenshotIsAPicture) {

@@ -55,7 +55,7 @@ TEST(Options, BadArgumentsGiveOneLineNamingTheProblem) {
       {{"--sandbox", "..\n\x1b[2J"}, "--sandbox takes the name of a file in assets/Sandbox, not '..\\n\\x1b[2J'"},
       {{"--bo\ngus"}, "unknown option '--bo\\ngus'"},
       {{"--screenshot", "a.png"}, "--screenshot takes FILE@SECONDS, not 'a.png'"},
-      {{"--ads", "maybe"}, "--ads takes reward, decline or nofill, not 'maybe'"},
+      {{"--ads", "maybe"}, "--ads takes simulated, reward, decline or nofill, not 'maybe'"},
       {{"--size", "100"}, "--size takes WIDTHxHEIGHT in pixels, not '100'"},
       {{"--sandbox", "../etc"}, "--sandbox takes the name of a file in assets/Sandbox, not '../etc'"},
       {{"--lang"}, "option --lang needs a value"},

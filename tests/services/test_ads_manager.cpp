@@ -234,18 +234,19 @@ TEST_F(AdsTest, ComingBackToTheAppShowsAnAppOpenAdOnlyPastThePacing) {
   }
 }
 
-TEST_F(AdsTest, RevenueOfInterstitialsAndRewardedVideosIsAnAnalyticsEvent) {
+TEST_F(AdsTest, RevenueGoesToAnalyticsForVideosAndToAttributionForTheDisplayNetwork) {
   struct RevenueCase {
     AdKind kind;
-    const char* params;  // "" : no event
+    const char* params;  // "" : no event, but the attribution line
+    const char* attribution;
   };
   const char* impression = R"({"ad_platform":"LocalAds","ad_source":"net","ad_unit_name":"unit-1",)"
                            R"("ad_format":"FMT","value":0.25,"currency":"USD"})";
   const RevenueCase cases[] = {
-      {AdKind::Rewarded, impression},
-      {AdKind::Interstitial, impression},
-      {AdKind::Banner, ""},
-      {AdKind::AppOpen, ""},
+      {AdKind::Rewarded, impression, ""},
+      {AdKind::Interstitial, impression, ""},
+      {AdKind::Banner, "", "Track Banner Ad Revenue: 0.25 - net"},
+      {AdKind::AppOpen, "", "Track App Open Ad Revenue: 0.25 - net"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(game::AdKindName(c.kind));
@@ -258,6 +259,7 @@ TEST_F(AdsTest, RevenueOfInterstitialsAndRewardedVideosIsAnAnalyticsEvent) {
     auto lines = Events("analytics");
     if (!*c.params) {
       EXPECT_TRUE(lines.empty());
+      EXPECT_EQ(LogCount(c.attribution), 1);
       continue;
     }
     ASSERT_EQ(analytics.events.size(), 1u);
@@ -300,7 +302,7 @@ TEST_F(AdsTest, TheRunnerModesAreTheOnlyOnesAccepted) {
     EXPECT_EQ(game::ParseScriptedAdMode(c.text).has_value(), c.ok);
     EXPECT_EQ(game::InstallAdProvider(c.text), c.ok);
     EXPECT_EQ(world->Get<game::AdProvider>() != nullptr, c.ok);
-    EXPECT_EQ(LogCount(std::string("ads: unknown mode '") + c.text + "' (reward, decline or nofill)", Level::Error),
+    EXPECT_EQ(LogCount(std::string("ads: unknown mode '") + c.text + "' (simulated, reward, decline or nofill)", Level::Error),
               c.ok ? 0 : 1);
   }
 }

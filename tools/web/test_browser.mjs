@@ -112,7 +112,8 @@ async function playLevel(page, how, n) {
 
 async function session(how) {
   const server = await serve(site, 0);
-  const url = `http://127.0.0.1:${server.address().port}/?trace`;
+  // No ads in the way of play here; testAds looks at them.
+  const url = `http://127.0.0.1:${server.address().port}/?trace&ads=nofill`;
   const profile = mkdtempSync(join(tmpdir(), 'lr-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
@@ -196,12 +197,46 @@ async function session(how) {
   }
 }
 
+// The drawn test ads of the simulated network: the app-open ad shows as the loading bar ends,
+// counts down to its close button, and the back key closes it.
+async function testAds() {
+  const server = await serve(site, 0);
+  const profile = mkdtempSync(join(tmpdir(), 'lr-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: false, userDataDir: profile, args });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(VIEW);
+    await page.goto(`http://127.0.0.1:${server.address().port}/?trace`);
+    // Runs in the page: what it looks for comes as its argument.
+    const seen = (what) => (window.longreachTrace || []).find((l) => l.ev === 'testad' && l.what === what);
+    const shown = await waitFor(page, 'a test ad to show', seen, 'show', 60000).then((h) => h.jsonValue());
+    check('a test ad shows', shown.kind === 'appopen' || shown.kind === 'interstitial', JSON.stringify(shown));
+    await sleep(1000);
+    await screenshot(page, `test_ad_${shown.kind}`);
+    await waitFor(page, 'its close button', seen, 'closable', 20000);
+    await page.keyboard.press('Escape');
+    const closed = await waitFor(page, 'the test ad to close', seen, 'close', 5000).then((h) => h.jsonValue());
+    check('the back key closes the test ad once it can be closed', closed.kind === shown.kind, JSON.stringify(closed));
+  } finally {
+    server.close();
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 for (const how of ['touch', 'mouse']) {
   try {
     await session(how);
   } catch (e) {
     check(`the ${how} session ran to its end`, false, e.message);
   }
+}
+try {
+  await testAds();
+} catch (e) {
+  check('the test ad session ran to its end', false, e.message);
 }
 const failed = results.filter((r) => !r).length;
 console.log(`browser: ${results.length - failed} passed, ${failed} failed`);

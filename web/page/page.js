@@ -64,6 +64,11 @@
   var lang = /[?&]lang=([^&]*)/.exec(location.search);
   if (lang) args.push('--lang', decodeURIComponent(lang[1]));
 
+  // ?ads=MODE: what the ad network does (the tests play without ads in the way); the drawn test
+  // ads otherwise.
+  var ads = /[?&]ads=(\w+)/.exec(location.search);
+  if (ads) args.push('--ads', ads[1]);
+
   var started = performance.now();
   window.Module = {
     canvas: canvas,

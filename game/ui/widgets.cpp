@@ -79,12 +79,20 @@ void BasePopup::OnClose(std::function<void()> nextAction) {
 }
 
 void BaseButton::OnPointerDown(const engine::ui::PointerEventData& e) {
+  ++presses_;
   if (LocksBoard() && Views::InGamePlay()) SetLock(this, true);
   engine::ui::Button::OnPointerDown(e);
 }
 
 void BaseButton::OnPointerUp(const engine::ui::PointerEventData& e) {
-  if (LocksBoard()) SetLock(this, false);  // a release always frees its own hold
+  // A release always frees its own hold, at the end of the frame: a tap that lands and lifts
+  // within one frame reaches the board in that same frame, and must find it locked.
+  if (LocksBoard()) {
+    engine::Handle<BaseButton> self = this;
+    world().AtEndOfFrame([self, press = presses_] {
+      if (self && self->presses_ == press) SetLock(self.get(), false);
+    });
+  }
   engine::ui::Button::OnPointerUp(e);
 }
 

@@ -60,6 +60,9 @@ class BaseButton : public engine::ui::Button {
   virtual bool RealTimePop() const { return true; }
   virtual const char* ClickSound() const { return "sfx_button"; }
   virtual bool LocksBoard() const { return true; }
+
+ private:
+  int presses_ = 0;  // presses begun; a release frees the hold only if no later press took it
 };
 
 // The same pop on game time (it waits while the game is paused), quicker, with its own sound.

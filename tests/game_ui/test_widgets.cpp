@@ -66,6 +66,8 @@ TEST_F(WidgetTest, HoldingAButtonInPlayLocksTheBoardAndLettingGoFreesIt) {
   b->OnPointerDown(tap);
   EXPECT_TRUE(controller->IsLockHande);
   b->OnPointerUp(tap);
+  EXPECT_TRUE(controller->IsLockHande);  // until the frame ends: the board reads this frame's tap
+  Frames(1);
   EXPECT_FALSE(controller->IsLockHande);
   vc->viewState = ViewState::Main;
   b->OnPointerDown(tap);
@@ -78,6 +80,7 @@ TEST_F(WidgetTest, AButtonTappedDuringTheWinCheckLeavesTheBoardLocked) {
   controller->IsLockHande.LockBoard();  // both hands on finish nodes: the win check runs
   b->OnPointerDown(tap);
   b->OnPointerUp(tap);
+  Frames(1);
   EXPECT_TRUE(controller->IsLockHande);
   controller->IsLockHande.UnlockBoard();
   EXPECT_FALSE(controller->IsLockHande);
@@ -92,11 +95,23 @@ TEST_F(WidgetTest, APopupAndAHeldButtonEachHoldTheLockUntilTheirOwnRelease) {
   popup->OnClose();
   EXPECT_TRUE(controller->IsLockHande);  // the button is still held
   b->OnPointerUp(tap);
+  Frames(1);
   EXPECT_FALSE(controller->IsLockHande);
   // A release that arrives after the screen changed still frees the hold it took in play.
   b->OnPointerDown(tap);
   vc->viewState = ViewState::SelectLevel;
   b->OnPointerUp(tap);
+  Frames(1);
+  EXPECT_FALSE(controller->IsLockHande);
+  // A second press within the frame of a release keeps the board locked.
+  vc->viewState = ViewState::GamePlay;
+  b->OnPointerDown(tap);
+  b->OnPointerUp(tap);
+  b->OnPointerDown(tap);
+  Frames(1);
+  EXPECT_TRUE(controller->IsLockHande);
+  b->OnPointerUp(tap);
+  Frames(1);
   EXPECT_FALSE(controller->IsLockHande);
 }
 

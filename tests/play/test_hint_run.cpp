@@ -41,6 +41,31 @@ TEST_F(HintRun, AWatchedVideoReplaysTheLevelInHintModeWithoutANewLoadEvent) {
   EXPECT_EQ(interstitials, 0);
 }
 
+
+// A tap that lands and lifts within one frame (a quick mouse click) on the hint button is the
+// button's alone: no hand is taken by it, and the replay still shows its first step.
+TEST_F(HintRun, AOneFrameTapOnTheHintButtonTakesNoHand) {
+  app::Options o = Base(12);
+  o.ads = "reward";
+  o.seconds = 14;
+  // The hint button's centre on the 180x320 surface (65, 85 on a 540x960 one), y up.
+  const level_run::json down = {{"at", 12.0}, {"do", "down"}, {"x", 21.7}, {"y", 28.3}, {"space", "screen"}};
+  level_run::json up = down;
+  up["do"] = "up";
+  const auto lines = level_run::Parse(RunText(o, {down, up}));
+  bool grabbed = false, tapped = false;
+  int loads = 0;
+  for (const auto& l : lines) {
+    loads += l["ev"] == "level" && l.value("what", "") == "load";
+    grabbed = grabbed || (l["ev"] == "sound" && l["name"] == "sfx_tay_co_gian");
+    tapped = tapped || (loads == 2 && l["ev"] == "anim" && l["name"] == "click" &&
+                        l.value("obj", "").find("handTutorial") != std::string::npos);
+  }
+  EXPECT_EQ(loads, 2) << "the tap did not reach the hint button";
+  EXPECT_FALSE(grabbed);
+  EXPECT_TRUE(tapped);
+}
+
 }  // namespace
 
 namespace {

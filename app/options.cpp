@@ -34,7 +34,7 @@ const char* Usage() {
   return "usage: longreach [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--level N]\n"
          "                 [--script FILE] [--trace FILE] [--seconds S]\n"
          "                 [--screenshot FILE@SECONDS]... [--ads reward|decline|nofill] [--size WxH]\n"
-         "                 [--sandbox NAME]\n";
+         "                 [--remote-config FILE|URL] [--sandbox NAME]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -104,6 +104,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.ads)) return std::nullopt;
       if (o.ads != "reward" && o.ads != "decline" && o.ads != "nofill") {
         error = "--ads takes reward, decline or nofill, not " + Quoted(o.ads);
+        return std::nullopt;
+      }
+    } else if (arg == "--remote-config") {
+      if (!value(o.remoteConfig)) return std::nullopt;
+      if (o.remoteConfig.empty()) {
+        error = "--remote-config takes a JSON file or an http(s) URL, not an empty text";
         return std::nullopt;
       }
     } else if (arg == "--size") {

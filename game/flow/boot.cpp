@@ -16,6 +16,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/bridge.h"
 #include "game/services/register_services.h"
+#include "game/services/services_manager.h"
 #include "game/ui/fade_scene.h"
 #include "game/flow/view_controller.h"
 #include "game/ui/popup_gif.h"
@@ -93,6 +94,8 @@ void BuildFirstScene(engine::World& world) {
   // The ad network starts loading now, so the first rewarded video has something to show.
   AdsManager::Instance();
   Bridge::Instance();
+  // Analytics, remote configuration and messaging start on its first frame.
+  ServicesManager::Instance();
   // With the view flow in the scene, the loading bar hands over to play; without it, play at once.
   if (ViewController::Instance) return;
   if (auto* sm = SoundManager::Instance()) sm->PlayBackgroundSound(sm->listMusicGamePlay, true);

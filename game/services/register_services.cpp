@@ -6,8 +6,12 @@
 #include "game/services/bridge.h"
 #include "game/services/cross_ads_event.h"
 #include "game/services/cross_ads_manager.h"
+#include "game/services/dependency_check.h"
 #include "game/services/device_services.h"
 #include "game/services/link_opener.h"
+#include "game/services/local_stand_ins.h"
+#include "game/services/remote_config.h"
+#include "game/services/services_manager.h"
 
 namespace game {
 
@@ -15,6 +19,7 @@ void RegisterServicesComponents(engine::TypeRegistry& types) {
   types.Register<Bridge>("Bridge");
   types.Register<AdsManager>("AdsManager").Field("adDuration", &AdsManager::adDuration);
   types.Register<CrossAdsManager>("CrossAdsManager");
+  types.Register<ServicesManager>("ServicesManager").Field("topic", &ServicesManager::topic);
   types.Register<CrossAdsEvent>("CrossAdsEvent").Field("container", &CrossAdsEvent::container).Field("sacle", &CrossAdsEvent::sacle);
 }
 
@@ -22,6 +27,10 @@ void ResetServicesState() {
   Bridge::ResetForTests();
   AdsManager::ResetForTests();
   CrossAdsManager::ResetForTests();
+  ServicesManager::ResetForTests();
+  SetRemoteConfigSource({});
+  SetDependencyCheck(nullptr);
+  ResetAttributionForTests();
   SetLinkOpener(nullptr);
   SetAppDataFolder({});
   SetNetworkCheck(nullptr);

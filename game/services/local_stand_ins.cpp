@@ -1,10 +1,18 @@
 #include "game/services/local_stand_ins.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/log.h"
 
 namespace game {
+namespace {
+uint64_t Fnv1a(const std::string& text) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+}  // namespace
 
 std::string Masked(std::string_view secret) {
   std::string shown(secret.substr(0, 4));
@@ -46,12 +54,11 @@ void LocalMessaging::SubscribeAsync(const std::string& topic, std::function<void
 
 void LocalMessaging::RequestPermissionAsync(const std::string& seed, std::function<void(const ServiceTask&)> done) {
   engine::log::Info("Messaging: request permission to notify");
-  // One install keeps one token: two 64-bit hashes of its seed, in hex.
-  size_t a = std::hash<std::string>{}(seed);
-  size_t b = std::hash<std::string>{}(seed + "#push");
+  // Two 64-bit FNV-1a hashes of the seed in hex: the same text on every platform and every run,
+  // so headless traces stay identical between builds.
   char token[40];
-  std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(a),
-                static_cast<unsigned long long>(b));
+  std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(Fnv1a(seed)),
+                static_cast<unsigned long long>(Fnv1a(seed + "#push")));
   continuations_.Enqueue([this, done = std::move(done), token = std::string(token)] {
     done(ServiceTask{});
     if (TokenReceived) TokenReceived(token);

@@ -53,8 +53,7 @@ struct PushMessage {
 };
 
 // Push messaging: a topic subscription, a permission request, and a registration token handed
-// to the token handler once permission is asked (made from `seed`, the same on every run of one
-// install).
+// to the token handler once permission is asked (made from `seed`: the same on every run).
 class LocalMessaging {
  public:
   std::function<void(const PushMessage&)> MessageReceived;

@@ -9,7 +9,6 @@
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_service.h"
 #include "game/services/cross_ads_manager.h"
-#include "game/services/device_services.h"
 
 namespace {
 
@@ -153,8 +152,7 @@ void ServicesManager::InitializeMessaging() {
   messaging_.SubscribeAsync(topic, [](const game::ServiceTask& task) { LogTaskCompletion(task, "SubscribeAsync"); });
   engine::log::Info("Messaging initialized.");
   messaging_.TokenRegistrationOnInitEnabled = false;
-  // One token per install: the data folder tells installs apart.
-  messaging_.RequestPermissionAsync(game::AppDataFolder().string() + "|" + topic, [](const game::ServiceTask& task) {
+  messaging_.RequestPermissionAsync(topic, [](const game::ServiceTask& task) {
     LogTaskCompletion(task, "RequestPermissionAsync");
   });
 }

@@ -157,6 +157,27 @@ TEST_F(ServicesManagerTest, ValuesFromAFileOrAUrlApplyAndAnyFailureKeepsTheDefau
   }
 }
 
+TEST_F(ServicesManagerTest, AFetchWhileOneIsStillOutIsReportedPendingAndTheFirstStillApplies) {
+  ServicesManager* m = StartServices();
+  server.Serve("/config", R"({"adduration": 7})");
+  game::SetRemoteConfigSource(server.Url("/config"));
+  logs.clear();
+  std::vector<game::TaskStatus> ends;
+  auto record = [&](const game::ServiceTask& task) {
+    ends.push_back(task.status);
+    m->FetchComplete(task);
+  };
+  m->remoteConfig().FetchAsync(record);
+  m->remoteConfig().FetchAsync(record);
+  Frames(1);
+  EXPECT_EQ(ends, std::vector<game::TaskStatus>{game::TaskStatus::Faulted});
+  EXPECT_EQ(LogCount("Latest Fetch call still pending."), 1);
+  Settle();
+  EXPECT_EQ(ends.back(), game::TaskStatus::Completed);
+  EXPECT_EQ(server.Hits("/config"), 1) << "the second request asked nothing";
+  EXPECT_EQ(AdsManager::Instance()->adDuration, 7.0f);
+}
+
 TEST_F(ServicesManagerTest, ARemoteZeroLetsEveryInterstitialThrough) {
   for (bool zero : {false, true}) {
     SCOPED_TRACE(zero);
@@ -259,7 +280,7 @@ TEST_F(ServicesManagerTest, ThePushTokenReachesAttributionAndIsNeverLoggedWhole)
   EXPECT_EQ(LogCount("Attribution: push token " + token.substr(0, 4) + "\xE2\x80\xA6 (32 characters)"), 1);
   for (auto& [level, text] : logs) EXPECT_EQ(text.find(token), std::string::npos) << text;
 
-  // The same install gets the same token on its next start.
+  // The next start gets the same token.
   Restart();
   StartServices();
   EXPECT_EQ(game::AttributionService().deviceToken(), token);

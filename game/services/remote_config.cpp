@@ -129,10 +129,15 @@ void RemoteConfig::FetchAsync(std::function<void(const ServiceTask&)> done) {
   }
   if (!IsUrl(source)) {
     std::optional<std::string> text = engine::AssetDatabase::ReadText(source);
-    std::string error = "cannot be read";
+    std::string error = "no such file, or not readable";
     std::optional<RemoteValues> values;
     if (text) values = ParseRemoteValues(*text, error);
     EndFetch(std::move(values), error, done);
+    return;
+  }
+  if (engine::net::FetchableScheme(source).empty()) {
+    // Said here, in the one line a failed fetch writes, rather than by the HTTP client too.
+    EndFetch(std::nullopt, "only http and https URLs are fetched", done);
     return;
   }
   engine::World& w = World();
@@ -157,8 +162,8 @@ void RemoteConfig::EndFetch(std::optional<RemoteValues> fetched, const std::stri
     info_.lastFetchStatus = LastFetchStatus::Success;
     info_.fetchTime = RealNow();
   } else {
-    engine::log::Warning("Remote config: " + LoggableSource(RemoteConfigSource()) + " " + error +
-                         "; keeping the defaults");
+    engine::log::Warning("Remote config: fetching " + LoggableSource(RemoteConfigSource()) + " failed (" + error +
+                         "); keeping the defaults");
     info_.lastFetchStatus = LastFetchStatus::Failure;
     info_.lastFetchFailureReason = FetchFailureReason::Error;
     task.status = TaskStatus::Faulted;

@@ -127,6 +127,7 @@ TEST_F(ServicesManagerTest, ValuesFromAFileOrAUrlApplyAndAnyFailureKeepsTheDefau
       {"url: status 500", true, R"({"adduration": 12})", 500, 99, 1, failed.c_str()},
       {"url: malformed", true, R"({"adduration": 12)", 200, 99, 1, failed.c_str()},
       {"url: not an object", true, "[12]", 200, 99, 1, failed.c_str()},
+      {"url: not http", true, "ftp", 0, 99, 1, failed.c_str()},
       {"url: a bool", true, R"({"adduration": true})", 200, 30, 1, ok.c_str()},
       {"url: a fraction", true, R"({"adduration": 2.5})", 200, 30, 1, ok.c_str()},
       {"url: negative", true, R"({"adduration": -1})", 200, 30, 1, ok.c_str()},
@@ -139,7 +140,9 @@ TEST_F(ServicesManagerTest, ValuesFromAFileOrAUrlApplyAndAnyFailureKeepsTheDefau
     SCOPED_TRACE(c.label);
     Restart();
     std::string source;
-    if (c.url) {
+    if (c.body == "ftp") {
+      source = "ftp://127.0.0.1/config?key=secret";
+    } else if (c.url) {
       server.Serve("/config", c.body, c.status);
       source = server.Url("/config?key=secret");
     } else {

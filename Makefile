@@ -21,11 +21,12 @@ test: build
 	@ctest --preset debug -j $(JOBS)
 	@$(MAKE) --no-print-directory tsan
 
-# The tests whose code runs threads (SDK callbacks queued to the main thread), under ThreadSanitizer.
+# The tests whose code runs threads (SDK callbacks queued to the main thread, the video decoder),
+# under ThreadSanitizer.
 tsan: setup
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS)
-	@TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp" ctest --test-dir build/tsan -R '^(test_services|test_net)$$' --output-on-failure
+	@TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp" ctest --test-dir build/tsan -R '^(test_services|test_net|test_video)$$' --output-on-failure
 
 # Every level through the checker, played in the game too (the optimised build: it is faster).
 check-levels: release

@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "app/draw_interpolation.h"
+#include "app/run_language.h"
 #include "app/sandbox_components.h"
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "engine/render/window.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/event_system.h"
+#include "engine/video/video_system.h"
 #include "engine/input/input.h"
 #include "engine/net/http.h"
 #include "engine/core/log.h"
@@ -138,10 +140,17 @@ bool GameHost::Start(bool headless, std::string& error) {
   }
   // After the window: a run that has none ends before it touches the sound device.
   engine::InstallAudio(w, headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device);
+  // Headless, videos hold their first frame: screenshots and traces do not hang on a thread.
+  engine::InstallVideo(w, headless ? engine::VideoMode::FirstFrame : engine::VideoMode::Play);
   auto& render = w.AddService<engine::RenderSystem>(w, std::move(backend));
   // Headless, a frame is drawn only when a screenshot wants it: the run stays fast.
   if (headless) render.SetAutoRender(false);
   else InterpolateBodies(w);
+
+  // Once the run is sure to start (a refused start says one line and nothing more).
+  const RunLanguage language = ChooseRunLanguage(options_.lang);
+  game::SetLanguage(language.language);
+  engine::log::Info(std::string("language: ") + game::LanguageCode(language.language) + " (" + language.source + ")");
 
   game::RegisterAllComponents(w.types());
 

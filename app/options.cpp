@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "game/support/language_choice.h"
 
 namespace app {
 
@@ -34,7 +35,7 @@ const char* Usage() {
   return "usage: longreach [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--level N]\n"
          "                 [--script FILE] [--trace FILE] [--seconds S]\n"
          "                 [--screenshot FILE@SECONDS]... [--ads reward|decline|nofill] [--size WxH]\n"
-         "                 [--remote-config FILE|URL] [--sandbox NAME]\n";
+         "                 [--remote-config FILE|URL] [--sandbox NAME] [--lang zh|en]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -121,6 +122,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       o.sizeGiven = true;
+    } else if (arg == "--lang") {
+      if (!value(o.lang)) return std::nullopt;
+      if (!game::LanguageOfCode(o.lang)) {
+        error = "--lang takes zh or en, not " + Quoted(o.lang);
+        return std::nullopt;
+      }
     } else if (arg == "--sandbox") {
       if (!value(o.sandbox)) return std::nullopt;
       if (o.sandbox.empty() || o.sandbox.find('/') != std::string::npos || o.sandbox.find("..") != std::string::npos) {

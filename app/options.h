@@ -32,6 +32,7 @@ struct Options {
   int height = 960;
   bool sizeGiven = false;  // without --size a window fits the display
   std::string sandbox;
+  std::string lang;  // zh | en; empty: the system's locale
   bool help = false;
 };
 

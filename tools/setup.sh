@@ -9,6 +9,7 @@ PACKAGES=(
   libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)

@@ -141,6 +141,19 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
   if (newParent && newParent->pendingDestroy_ && !pendingDestroy_) world_->Destroy(this);
 }
 
+void GameObject::SetAsLastSibling() {
+  if (!parent_) {
+    world_->AddRoot(world_->TakeRoot(this));
+    return;
+  }
+  auto& sib = parent_->children_;
+  auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == this; });
+  std::rotate(it, it + 1, sib.end());
+  auto& view = parent_->childView_;
+  auto at = std::find(view.begin(), view.end(), this);
+  std::rotate(at, at + 1, view.end());
+}
+
 std::unique_ptr<GameObject> GameObject::RemoveChild(GameObject* child) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == child; });
   if (it == children_.end()) return nullptr;

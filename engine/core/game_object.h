@@ -40,6 +40,8 @@ class GameObject final : public Object {
   GameObject* parent() const { return parent_; }
   // Re-parents keeping the world position when `keepWorld` is true.
   void SetParent(GameObject* newParent, bool keepWorld = true);
+  // Moves this object to the end of its siblings, so it is drawn over them (and walked last).
+  void SetAsLastSibling();
   const std::vector<GameObject*>& children() const { return childView_; }
   int childCount() const { return static_cast<int>(children_.size()); }
   GameObject* GetChild(int i) const;

@@ -168,7 +168,8 @@ void Painter::DrawMeshShortcuts(SDL_Texture* texture) {
   const Texels* texels = nullptr;
   if (texture) {
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    if (frame.xrgb && SDL_GetTextureBlendMode(texture, &blend) == 0 && blend == SDL_BLENDMODE_BLEND)
+    if (frame.xrgb && !pictures_.IsLive(texture) && SDL_GetTextureBlendMode(texture, &blend) == 0 &&
+        blend == SDL_BLENDMODE_BLEND)
       texels = texels_->Find(texture);
     if (!texels) {
       DrawMeshTriangles(texture, idx.data(), static_cast<int>(idx.size()));
@@ -312,7 +313,8 @@ bool Painter::BlitQuad(SDL_Texture* texture, const Affine2& m, Vec2 o, Vec2 size
   if (whole.w <= 0 || whole.h <= 0) return true;
   const Tint tint{Byte(color.r), Byte(color.g), Byte(color.b), alpha};
   const BlitCache::Copy copy =
-      shortcuts_ ? blits_->Find(texture, {src.x, src.y, src.w, src.h}, whole.w, whole.h, tint) : BlitCache::Copy{};
+      shortcuts_ && !pictures_.IsLive(texture) ? blits_->Find(texture, {src.x, src.y, src.w, src.h}, whole.w, whole.h, tint)
+                                               : BlitCache::Copy{};
   if (copy.texture && flip == SDL_FLIP_NONE) {
     DrawCopyByRows(copy.texture, *copy.rows, whole, texture);
     return true;

@@ -81,9 +81,83 @@ struct PictureLibrary::Entry {
   ~Entry() { DropTextures(); }
 };
 
+// Pixels set from memory, and the one streaming texture they are copied into when drawn.
+struct PictureLibrary::Live {
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  bool opaque = false;
+  bool dirty = true;  // the texture is behind the pixels
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0, textureHeight = 0;
+};
+
 PictureLibrary::PictureLibrary(std::function<const AssetDatabase*()> assets) : assets_(std::move(assets)) {}
 
-PictureLibrary::~PictureLibrary() = default;
+PictureLibrary::~PictureLibrary() {
+  for (auto& [name, live] : live_) DropLiveTexture(*live);
+}
+
+bool PictureLibrary::SetPixels(const std::string& picture, const uint8_t* rgba, int width, int height) {
+  if (!rgba || width <= 0 || height <= 0 || width > kMaxRasterSide || height > kMaxRasterSide) return false;
+  auto& slot = live_[picture];
+  if (!slot) slot = std::make_unique<Live>();
+  Live& live = *slot;
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  live.rgba.assign(rgba, rgba + bytes);
+  live.width = width;
+  live.height = height;
+  live.opaque = true;
+  for (size_t i = 3; i < bytes && live.opaque; i += 4) live.opaque = live.rgba[i] == 255;
+  live.dirty = true;
+  return true;
+}
+
+void PictureLibrary::ClearPixels(const std::string& picture) {
+  auto it = live_.find(picture);
+  if (it == live_.end()) return;
+  DropLiveTexture(*it->second);
+  live_.erase(it);
+}
+
+const std::vector<uint8_t>* PictureLibrary::Pixels(const std::string& picture, int* width, int* height) const {
+  auto it = live_.find(picture);
+  if (it == live_.end()) return nullptr;
+  if (width) *width = it->second->width;
+  if (height) *height = it->second->height;
+  return &it->second->rgba;
+}
+
+void PictureLibrary::DropLiveTexture(Live& live) {
+  if (!live.texture) return;
+  liveTextures_.erase(live.texture);
+  SDL_DestroyTexture(live.texture);
+  live.texture = nullptr;
+  live.dirty = true;
+}
+
+SDL_Texture* PictureLibrary::LiveTexture(Live& live, bool* opaque) {
+  if (live.texture && (live.textureWidth != live.width || live.textureHeight != live.height)) DropLiveTexture(live);
+  if (!live.texture) {
+    live.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, live.width, live.height);
+    if (!live.texture) {
+      log::Once(log::Level::Warning, "render.live", std::string("render: cannot make a texture for pixels: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(live.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(live.texture, SDL_ScaleModeLinear);
+    live.textureWidth = live.width;
+    live.textureHeight = live.height;
+    liveTextures_.insert(live.texture);
+    live.dirty = true;
+  }
+  // One upload per new frame, however often it is drawn.
+  if (live.dirty) {
+    SDL_UpdateTexture(live.texture, nullptr, live.rgba.data(), live.width * 4);
+    live.dirty = false;
+  }
+  if (opaque) *opaque = live.opaque;
+  return live.texture;
+}
 
 PictureLibrary::Entry* PictureLibrary::Find(const std::string& picture) {
   auto it = entries_.find(picture);
@@ -134,6 +208,14 @@ PictureLibrary::Entry* PictureLibrary::Find(const std::string& picture) {
 }
 
 std::optional<Vec2> PictureLibrary::NaturalSize(const std::string& picture) {
+  if (auto live = live_.find(picture); live != live_.end()) {
+    // Pixels set from memory fill the picture's own size; a name without an asset (looked up
+    // without a warning: it need not have one) takes the pixels' size.
+    const AssetDatabase* db = assets_ ? assets_() : nullptr;
+    const bool asset = entries_.count(picture) != 0 || (db && db->Resolve(picture, {".svg", ".png"}));
+    if (Entry* e = asset ? Find(picture) : nullptr) return e->natural;
+    return Vec2{static_cast<float>(live->second->width), static_cast<float>(live->second->height)};
+  }
   Entry* e = Find(picture);
   return e ? std::optional<Vec2>(e->natural) : std::nullopt;
 }
@@ -155,6 +237,7 @@ float PictureLibrary::BucketScale(float scale) {
 SDL_Texture* PictureLibrary::Texture(const std::string& picture, float scale, bool* opaque) {
   if (opaque) *opaque = false;
   if (!renderer_) return nullptr;
+  if (auto live = live_.find(picture); live != live_.end()) return LiveTexture(*live->second, opaque);
   Entry* e = Find(picture);
   if (!e) return nullptr;
   int step = 0;
@@ -204,6 +287,7 @@ SDL_Texture* PictureLibrary::Texture(const std::string& picture, float scale, bo
 void PictureLibrary::SetRenderer(SDL_Renderer* renderer) {
   if (renderer == renderer_) return;
   for (auto& [path, e] : entries_) e->DropTextures();
+  for (auto& [name, live] : live_) DropLiveTexture(*live);
   renderer_ = renderer;
 }
 

@@ -1,7 +1,8 @@
 // Pictures by asset path ("Shops/ItemHands/Batman" -> .svg or .png under an asset root). SVGs are
 // rasterised at the size they are drawn, rounded up to a size bucket, so zoomed art stays crisp;
 // each (picture, bucket) raster is cached until it has gone unused for a while. A missing or
-// unreadable picture is logged once and draws nothing.
+// unreadable picture is logged once and draws nothing. A picture's pixels can also be set from
+// memory (a video's frames): every sprite and image of that name then draws them instead.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -45,6 +48,20 @@ class PictureLibrary {
   // the raster's edges, though its size is not a whole number of pixels.
   SDL_Texture* Texture(const std::string& picture, float scale, bool* opaque = nullptr);
 
+  // Draws `rgba` (width x height, rows from the top, 4 bytes a pixel) wherever `picture` is
+  // drawn, at the picture's natural size (the frame is stretched into it); a name without an
+  // asset takes the frame's size. The pixels are copied; the texture is updated once, when the
+  // picture is next drawn. False (nothing changed) for an empty or short frame.
+  bool SetPixels(const std::string& picture, const uint8_t* rgba, int width, int height);
+  // The picture is its asset again.
+  void ClearPixels(const std::string& picture);
+  bool HasPixels(const std::string& picture) const { return live_.count(picture) != 0; }
+  // The pixels last set (rows from the top, RGBA), null when none are.
+  const std::vector<uint8_t>* Pixels(const std::string& picture, int* width = nullptr, int* height = nullptr) const;
+  // Whether `texture` holds pixels set from memory: they change from frame to frame, so copies
+  // and read-backs of them must not be kept.
+  bool IsLive(const SDL_Texture* texture) const { return liveTextures_.count(texture) != 0; }
+
   // Textures belong to one renderer; a new one drops them all.
   void SetRenderer(SDL_Renderer* renderer);
   // Called once per drawn frame: frees rasters unused for `maxIdleFrames` frames.
@@ -57,9 +74,14 @@ class PictureLibrary {
 
  private:
   struct Entry;
+  struct Live;
   Entry* Find(const std::string& picture);
+  SDL_Texture* LiveTexture(Live& live, bool* opaque);
+  void DropLiveTexture(Live& live);
   std::function<const AssetDatabase*()> assets_;
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
+  std::unordered_map<std::string, std::unique_ptr<Live>> live_;
+  std::unordered_set<const SDL_Texture*> liveTextures_;
   SDL_Renderer* renderer_ = nullptr;
   int64_t frame_ = 0;
   int rasters_ = 0;

@@ -45,6 +45,12 @@ Vec2 Text::PreferredSize() {
   return size / toPixels;
 }
 
+float Text::FittedSize(float width) {
+  if (!shrinkToFit || horizontalOverflow != HorizontalWrap::Overflow || width <= 0) return fontSize;
+  const float wide = PreferredSize().x;
+  return wide > width ? fontSize * width / wide : fontSize;
+}
+
 void Text::Populate(UiPainter& painter, const Rect& rect) {
   if (text.empty() || fontSize <= 0) return;
   if (!painter.Visible(rect.Center())) return;
@@ -53,7 +59,7 @@ void Text::Populate(UiPainter& painter, const Rect& rect) {
   TextDraw t;
   t.text = text;
   t.transform = Affine2::TRS({rect.x + rect.width * anchor.x, rect.y + rect.height * anchor.y}, 0, {1, 1});
-  t.fontSize = fontSize;
+  t.fontSize = FittedSize(rect.width);
   t.color = color;
   t.pivot = anchor;
   t.maxWidth = horizontalOverflow == HorizontalWrap::Wrap ? std::max(rect.width, 0.0f) : 0;

@@ -29,6 +29,9 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
   HorizontalWrap horizontalOverflow = HorizontalWrap::Wrap;
+  // A one-line (Overflow) text wider than its rectangle is drawn smaller, just fitting its width
+  // (a caption whose words are longer in one language than in another).
+  bool shrinkToFit = false;
 
   Text() { raycastTarget = false; }  // a label does not stop the touches meant for its button
   const char* TypeName() const override { return "Text"; }
@@ -38,6 +41,10 @@ class Text : public Graphic {
   Vec2 PreferredSize();
 
   void Populate(UiPainter& painter, const Rect& rect) override;
+
+ private:
+  // The size drawn in a rectangle `width` wide.
+  float FittedSize(float width);
 };
 
 }  // namespace engine::ui

@@ -61,7 +61,8 @@ void RegisterUiComponents(TypeRegistry& types) {
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
       .Field("bold", &Text::bold)
-      .Field("horizontalOverflow", &Text::horizontalOverflow);
+      .Field("horizontalOverflow", &Text::horizontalOverflow)
+      .Field("shrinkToFit", &Text::shrinkToFit);
 
   types.Register<Button>("Button").Field("interactable", &Selectable::interactable);
 

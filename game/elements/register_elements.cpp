@@ -8,6 +8,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
 #include "game/elements/bird_lay_eggs.h"
 #include "game/board/node.h"
 #include "game/elements/balloon_handle.h"
@@ -18,6 +19,7 @@
 #include "game/elements/feature_ray.h"
 #include "game/elements/feature_swith.h"
 #include "game/elements/item_coin_group.h"
+#include "game/elements/item_fly.h"
 #include "game/elements/item_normal.h"
 #include "game/elements/item_star_group.h"
 #include "game/elements/money_effect.h"
@@ -212,6 +214,10 @@ void RegisterElementComponents(engine::TypeRegistry& types) {
   types.Register<CoinHandler>("CoinHandler").Field("particle", &CoinHandler::particle);
   types.Register<StartHander>("StartHander").Field("particle", &StartHander::particle);
   types.Register<MoneyEffect>("MoneyEffect");
+  types.Register<ItemFly>("ItemFly")
+      .Field("skeletonFly", &ItemFly::skeletonFly)
+      .Field("imgBg", &ItemFly::imgBg)
+      .Field("imgFill", &ItemFly::imgFill);
   RegisterMoverComponents(types);
   RegisterHazardComponents(types, RegisterTrapComponents(types));
   RegisterMovers(types);

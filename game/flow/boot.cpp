@@ -15,6 +15,7 @@
 #include "game/state/game_manager.h"
 #include "game/services/ads_manager.h"
 #include "game/services/bridge.h"
+#include "game/services/cross_ads_manager.h"
 #include "game/services/register_services.h"
 #include "game/services/services_manager.h"
 #include "game/ui/fade_scene.h"
@@ -34,6 +35,7 @@
 #include "game/play/register_play.h"
 #include "game/support/resources_cache.h"
 #include "game/support/sound_manager.h"
+#include "game/support/strings.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/image.h"
 
@@ -94,6 +96,8 @@ void BuildFirstScene(engine::World& world) {
   // The ad network starts loading now, so the first rewarded video has something to show.
   AdsManager::Instance();
   Bridge::Instance();
+  // Up before any screen asks for the cross-promotion panel: it is built on the manager's first frame.
+  CrossAdsManager::Instance();
   // Analytics, remote configuration and messaging start on its first frame.
   ServicesManager::Instance();
   // With the view flow in the scene, the loading bar hands over to play; without it, play at once.
@@ -135,6 +139,7 @@ void ResetGameState() {
   GameManager::ResetForTests();
   SoundManager::ResetForTests();
   ResetServicesState();
+  ResetStrings();
 }
 
 }  // namespace game

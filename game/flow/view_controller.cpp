@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_tweens.h"
@@ -59,6 +60,8 @@ void ViewController::ShowGamePlay() {
 }
 
 void ViewController::ShowMain() {
+  // The win popup may have moved the camera; the menu's figure hangs in front of its home.
+  if (auto* cam = engine::Camera::Main(world())) cam->transform().SetPosition({0, 0, -10});
   Show(ViewState::Main);
   if (auto* sm = SoundManager::Instance()) sm->PlayBackgroundSound(sm->listMusicMainMenu, true);
   if (auto* gc = GameController::Get()) gc->ClearLevel();

@@ -15,6 +15,7 @@
 #include "game/character/hand_controller.h"
 #include "game/character/player_controller.h"
 #include "game/elements/feature_support.h"
+#include "game/elements/item_fly.h"
 #include "game/elements/items.h"
 #include "game/elements/trap.h"
 #include "game/ui/fade_scene.h"
@@ -32,6 +33,7 @@
 #include "game/support/registered.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
+#include "game/support/strings.h"
 
 namespace {
 void ShowInterstitial() {
@@ -151,11 +153,13 @@ bool GameController::LoadDataLevel(bool sendevent) {
       gm->ClampLevels(LastLevel());
     }
   }
-  if (auto* t = txtLevel.get()) t->text = "关卡 " + std::to_string(GameManager::CurrentLevel);
+  const std::string number = std::to_string(GameManager::CurrentLevel);
+  if (auto* t = txtLevel.get()) t->text = game::Tr("hud.level", number);
   level = lv;
   lv->Init();
   if (auto* t = txtTitle.get()) {
-    std::string title = lv->strTitle;
+    // The tables name each level; a level they do not name yet shows the title its file gives.
+    std::string title = game::TrOr("level." + number + ".title", lv->strTitle);
     for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     t->text = title;
   }
@@ -165,6 +169,8 @@ bool GameController::LoadDataLevel(bool sendevent) {
   IsPlaying = true;
   IsEnding = false;
   TraceLevel("load");
+  engine::Handle<GameController> self = this;
+  game::Tweens().DelayedCall(self, kItemFlyDelay, [self] { self->ShowItemFly(); }, true);
   if (sendevent) {
     if (auto* b = Bridge::Instance()) b->SendEventLoadLevel(GameManager::CurrentLevel);
     if (GameManager::CurrentLevel >= 3) ShowInterstitial();
@@ -173,7 +179,29 @@ bool GameController::LoadDataLevel(bool sendevent) {
   return true;
 }
 
+void GameController::ShowItemFly() {
+  if (auto* old = itemfly.get()) world().Destroy(old->gameObject());
+  itemfly.reset();
+  engine::GameObject* parent = gpUi.get();
+  auto prefab = parent ? ResourcesCache::LoadPrefab("ItemFlys/ItemFly") : nullptr;
+  engine::GameObject* go = prefab ? prefab->Instantiate(world(), parent) : nullptr;
+  ItemFly* fly = go ? go->GetComponent<ItemFly>() : nullptr;
+  if (!fly) {
+    if (go) world().Destroy(go);
+    return;
+  }
+  fly->pointsItem = pointsItem;
+  fly->GetItem();
+  if (fly->isShowing) itemfly = fly;  // with nothing to offer it has already gone
+}
+
+void GameController::HideItemFly() {
+  if (auto* fly = itemfly.get()) fly->Hide();
+  itemfly.reset();
+}
+
 void GameController::ClearLevel() {
+  HideItemFly();  // no offer over the level list
   for (auto* child : gameObject()->children()) world().Destroy(child);
   level.reset();
   IsPlaying = false;
@@ -380,6 +408,7 @@ void GameController::OnHome() {
   countLose = 0;
   // During the win or lose sequence the screen stays; with no level on the board home still works.
   if (level && (!IsPlaying || IsEnding)) return;
+  HideItemFly();
   if (auto* views = Views::Current()) views->ShowLevel();
 }
 

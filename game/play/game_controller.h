@@ -31,6 +31,7 @@ class FadeScene;
 class Level;
 class Trap;
 class Items;
+class ItemFly;
 
 // Carries the play-state flags (IsPlaying, IsEnding, IsLockHande, isHint) as PlayFlags, and
 // reacts to collected items as their ItemsHost and to traps and features as their LevelHost.
@@ -42,6 +43,7 @@ class GameController : public engine::Component,
  public:
   static inline engine::Handle<GameController> Instance;
   static constexpr float kHintDelay = 0.2f;  // from a (re)load to the first hint step
+  static constexpr float kItemFlyDelay = 0.2f;  // from a (re)load to the skin offer
 
   // Set on the play screen.
   engine::Handle<engine::ui::Text> txtCoin;
@@ -66,6 +68,7 @@ class GameController : public engine::Component,
   bool isbroken = false;
   int match_Coin = 0;
   engine::Vec2 ItemPos;
+  engine::Handle<ItemFly> itemfly;  // the skin offer of the level on screen
 
   void Awake() override;
   void Start() override;
@@ -88,6 +91,9 @@ class GameController : public engine::Component,
   void OnHint();
   void OnSkillLingtning();
   void OnCoinChange(int value, bool in_match) override;
+  // A fresh skin offer for the level on screen (the previous one goes), and its removal.
+  void ShowItemFly();
+  void HideItemFly();
 
   // Skins (the catalogue's changes reach the level on screen through these).
   void ChangeBackground() override;

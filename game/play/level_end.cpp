@@ -8,6 +8,7 @@
 #include "game/character/player_controller.h"
 #include "game/elements/element_bases.h"
 #include "game/elements/hand_tutorial.h"
+#include "game/elements/item_fly.h"
 #include "game/state/views.h"
 #include "game/elements/item_star_group.h"
 #include "game/support/effects.h"
@@ -146,6 +147,8 @@ void Level::HideAllNode() {
     if (auto* ht = handTutorial.get()) ht->StopHint();
   for (auto& h : listNodes)
     if (Node* n = h.get()) n->FadeOut(1);
+  if (gc)
+    if (auto* fly = gc->itemfly.get()) fly->Hide();
   if (auto* sp = spItems.get()) sp->gameObject()->SetActive(false);
   for (auto& h : listHide)
     if (auto* go = h.get()) Utils::FadeHide(go, 1);

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/services/ads_manager.h"
+#include "game/services/cross_ads_manager.h"
 #include "game/services/link_opener.h"
 #include "game/services/local_stand_ins.h"
 #include "game/services/service_settings.h"
@@ -150,15 +151,16 @@ void Bridge::OpenRate() { game::OpenLink(game::settings::kStorePageUrl); }
 void Bridge::PrivacyPolicy() { game::OpenLink(game::settings::kPrivacyPolicyUrl); }
 void Bridge::TermsOfService() { game::OpenLink(game::settings::kTermsOfServiceUrl); }
 
-void Bridge::ShowCrossAds(engine::ui::RectTransform* container, float scale, float /*delayShow*/) {
+void Bridge::ShowCrossAds(engine::ui::RectTransform* container, float scale, float delayShow) {
   if (!container) return;
   engine::GameObject* go = container->gameObject();
   go->transform().SetLocalScale({scale, scale, scale});
   // The strip draws its own background.
   if (auto* image = go->GetComponent<engine::ui::Image>()) world().DestroyImmediate(image);
-  // The cross-promotion manager fills the container here once the game has one.
+  if (auto* manager = CrossAdsManager::Instance()) manager->ShowCrossAds(container, delayShow);
 }
 
 void Bridge::HideCrossAds(engine::ui::RectTransform* /*container*/) {
-  // Hidden by the cross-promotion manager once the game has one; the container is not used.
+  // The panel is the manager's, wherever it sits.
+  if (auto* manager = CrossAdsManager::Instance()) manager->HideCrossAds();
 }

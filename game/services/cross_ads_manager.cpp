@@ -3,14 +3,24 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/assets/prefab.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
 #include "engine/net/url.h"
 #include "engine/store/preferences.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
+#include "engine/video/video_player.h"
+#include "game/services/cross_ads_panel.h"
 #include "game/services/device_services.h"
 #include "game/services/link_opener.h"
+#include "game/support/resources_cache.h"
 #include "game/support/runtime.h"
+#include "game/support/strings.h"
 
 namespace {
 
@@ -19,6 +29,18 @@ engine::net::Http& HttpClient() {
   engine::World& w = game::World();
   if (auto* http = w.Get<engine::net::Http>()) return *http;
   return w.AddService<engine::net::Http>();
+}
+
+// The id of the pending showing and its grow tweens: a new showing or a hiding cancels them.
+constexpr const char* kShowingId = "CrossAdsShowing";
+
+engine::GameObject* Instantiate(const char* path, engine::GameObject* parent) {
+  auto prefab = ResourcesCache::LoadPrefab(path);
+  if (!prefab) {
+    engine::log::Error(std::string("Cross Ads: no asset \"") + path + "\"");
+    return nullptr;
+  }
+  return prefab->Instantiate(game::World(), parent);
 }
 
 bool FileExists(const std::string& path) {
@@ -35,6 +57,105 @@ void CrossAdsManager::InitCrossAds(const std::string& feed) {
     engine::log::Info("Init Cross Ads");
     ParseFeed(feed);
   });
+}
+
+void CrossAdsManager::Start() {
+  auto* player = gameObject()->GetComponent<engine::VideoPlayer>();
+  if (!player) player = gameObject()->AddComponent<engine::VideoPlayer>();
+  player->isLooping = true;  // the player has no sound of its own: the promotion is silent
+  player->targetTexture = kViewTexture;
+  videoPlayer = player;
+  setUp_ = true;
+  if (MakePanel()) HideCrossAds();
+}
+
+bool CrossAdsManager::MakePanel() {
+  // The canvas draws in screen space over the main camera's view, so it needs no camera of its
+  // own; the panel only waits there until a screen asks for it.
+  if (!canvas_) canvas_ = Instantiate(kCanvasPrefab, gameObject());
+  engine::GameObject* canvas = canvas_.get();
+  engine::GameObject* panelObject = canvas ? Instantiate(kPanelPrefab, canvas) : nullptr;
+  CrossAdsPanel* panel = panelObject ? panelObject->GetComponent<CrossAdsPanel>() : nullptr;
+  if (!panel) {
+    if (panelObject) engine::log::Error(std::string("Cross Ads: \"") + kPanelPrefab + "\" has no CrossAdsPanel");
+    return false;
+  }
+  crossAdsPanel = panel;
+  engine::log::Info("Cross Ads: panel ready");
+  viewFrame = panel->viewFrame;
+  textGameName = panel->textGameName;
+  objCrossAds = panel->objCrossAds;
+  engine::GameObject* frame = viewFrame.get();
+  if (!frame) return true;
+  auto* group = frame->GetComponent<engine::ui::CanvasGroup>();
+  viewFrameCanvasGroup = group ? group : frame->AddComponent<engine::ui::CanvasGroup>();
+  if (auto* image = frame->GetComponent<engine::ui::Image>()) image->SetNativeSize();
+  frame->transform().SetLocalScale({0, 0, 0});
+  viewFrameCanvasGroup->alpha = 0;
+  return true;
+}
+
+void CrossAdsManager::ShowCrossAds(engine::ui::RectTransform* container, float delay) {
+  if (container) container->gameObject()->SetAsLastSibling();
+  // A panel that went down with a screen that held it is made again: there is one per run, but
+  // never none once the manager is up.
+  if (setUp_ && !crossAdsPanel) MakePanel();
+  CrossAdsPanel* panel = crossAdsPanel.get();
+  engine::GameObject* frame = viewFrame.get();
+  if (!panel || !frame || !container) return;
+  KillShowing();
+  engine::Handle<CrossAdsManager> self(this);
+  panel->OnClickCross = [self] {
+    if (self) self->LoadLinkGame();
+  };
+  engine::GameObject* panelObject = panel->gameObject();
+  panelObject->SetParent(container->gameObject(), false);
+  panelObject->transform().SetLocalPosition({0, 0, 0});
+  panelObject->transform().SetLocalRotation(0);
+  frame->transform().SetLocalScale({0, 0, 0});
+  frame->transform().SetLocalPosition({0, 0, 0});
+  if (auto* group = viewFrameCanvasGroup.get()) group->alpha = 0;
+  // The content comes in with the frame: until then the card shows nothing of an earlier game.
+  frame->SetActive(false);
+  if (auto* content = objCrossAds.get()) content->SetActive(false);
+  panelObject->SetActive(true);
+  if (!PickCachedEntry()) return;
+  if (auto* player = videoPlayer.get()) {
+    player->Stop();
+    player->url = GetCachePath(*input);
+  }
+  game::Tweens().DelayedCall(self, delay, [self] {
+    if (self) self->GrowIn();
+  }).SetId(kShowingId);
+}
+
+void CrossAdsManager::GrowIn() {
+  engine::GameObject* frame = viewFrame.get();
+  if (!frame) return;
+  if (auto* content = objCrossAds.get()) {
+    content->SetActive(true);
+    content->transform().SetLocalScale({1, 1, 1});
+  }
+  frame->SetActive(true);
+  engine::Tweens& tweens = game::Tweens();
+  const CrossAdsPanel* panel = crossAdsPanel.get();
+  auto grow = tweens.Scale(frame, {1, 1, 1}, kGrowDuration).SetId(kShowingId);
+  if (panel && !panel->curveIn.keys.empty()) grow.SetEase(panel->curveIn.AsEase());
+  if (auto* group = viewFrameCanvasGroup.get())
+    engine::ui::DoFade(tweens, group, 1, kGrowDuration).SetEase(engine::Ease::InQuad).SetId(kShowingId);
+  if (auto* player = videoPlayer.get()) player->Play();
+  if (auto* label = textGameName.get()) label->text = input ? input->gameName : std::string();
+}
+
+void CrossAdsManager::KillShowing() { game::Tweens().Kill(kShowingId); }
+
+void CrossAdsManager::HideCrossAds() {
+  CrossAdsPanel* panel = crossAdsPanel.get();
+  if (!panel) return;
+  KillShowing();
+  panel->gameObject()->SetActive(false);
+  if (auto* frame = viewFrame.get()) frame->SetActive(false);
+  if (auto* content = objCrossAds.get()) content->SetActive(false);
 }
 
 void CrossAdsManager::Update() { ExecuteOnMainThread.DrainAll(); }
@@ -134,5 +255,5 @@ void CrossAdsManager::LoadLinkGame() {
     if (input) game::OpenLink(input->gameUrl);
     return;
   }
-  if (textGameName) textGameName->text = "Connect Internet!";
+  if (textGameName) textGameName->text = game::Tr("crossads.offline");
 }

@@ -1,6 +1,7 @@
 // One skin the player does not own yet, picked for a rewarded-video offer: a hand or a hat,
 // whichever kinds have something left (each kind equally likely when both have), then any of the
-// missing ones of that kind. The win popup and the gift popup offer skins by this rule.
+// missing ones of that kind. The win popup, the gift popup and the in-play bubble offer skins by
+// this rule.
 #pragma once
 
 namespace engine {

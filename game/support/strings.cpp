@@ -15,6 +15,8 @@ namespace {
 struct Tables {
   Language language = Language::Chinese;
   bool loaded = false;
+  const engine::AssetDatabase* source = nullptr;  // the assets the table was read from
+  unsigned revision = 0;
   std::map<std::string, std::string, std::less<>> texts;
   std::set<std::string, std::less<>> missing;  // keys already reported
 };
@@ -24,15 +26,16 @@ Tables& State() {
   return tables;
 }
 
+const engine::AssetDatabase* CurrentAssets() { return HasWorld() ? World().Get<engine::AssetDatabase>() : nullptr; }
+
 void Load(Tables& t) {
   t.loaded = true;
+  t.source = CurrentAssets();
   t.texts.clear();
   t.missing.clear();
-  if (!HasWorld()) return;
-  auto* assets = World().Get<engine::AssetDatabase>();
-  if (assets == nullptr) return;
+  if (t.source == nullptr) return;
   const std::string path = std::string("Strings/") + LanguageCode(t.language);
-  auto file = assets->Resolve(path, {".json"});
+  auto file = t.source->Resolve(path, {".json"});
   auto text = file ? engine::AssetDatabase::ReadText(*file) : std::nullopt;
   if (!text) {
     engine::log::Error("strings: no table " + path);
@@ -48,11 +51,17 @@ void Load(Tables& t) {
   }
 }
 
+// The table of the current language, read again when a test or a new run brought other assets.
+Tables& Current() {
+  Tables& t = State();
+  if (!t.loaded || t.source != CurrentAssets()) Load(t);
+  return t;
+}
+
 }  // namespace
 
 const std::string& Tr(std::string_view key) {
-  Tables& t = State();
-  if (!t.loaded) Load(t);
+  Tables& t = Current();
   if (auto it = t.texts.find(key); it != t.texts.end()) return it->second;
   auto [it, added] = t.missing.emplace(key);
   if (added) engine::log::Warning("strings: no text for \"" + *it + "\" in " + LanguageCode(t.language));
@@ -65,14 +74,31 @@ std::string Tr(std::string_view key, std::string_view arg) {
   return text;
 }
 
+std::string TrOr(std::string_view key, std::string_view fallback) {
+  Tables& t = Current();
+  auto it = t.texts.find(key);
+  return std::string(it != t.texts.end() ? std::string_view(it->second) : fallback);
+}
+
 Language CurrentLanguage() { return State().language; }
 
 void SetLanguage(Language language) {
   Tables& t = State();
+  if (t.language == language) return;
   t.language = language;
   t.loaded = false;
+  ++t.revision;
 }
 
 const char* LanguageCode(Language language) { return language == Language::English ? "en" : "zh"; }
+
+unsigned TextsRevision() { return State().revision; }
+
+void ResetStrings() {
+  Tables& t = State();
+  const unsigned revision = t.revision + 1;  // labels still alive read again
+  t = Tables{};
+  t.revision = revision;
+}
 
 }  // namespace game

@@ -1,7 +1,15 @@
-// The level list's last entry, which will hold the cross-promotion strip. For now it is an empty
-// strip of a row's height, so the list ends with the same room the strip will take.
+// The level list's last entry: a strip of a row's height that holds the cross-promotion anchor.
+// The panel moves into it when the cell is first shown.
 #pragma once
 
+#include "engine/core/handle.h"
 #include "game/ui/list_level.h"
 
-class CrossAdsCellView : public ListCellView {};
+class CrossAdsEvent;
+
+class CrossAdsCellView : public ListCellView {
+ public:
+  engine::Handle<CrossAdsEvent> crossAds;
+
+  void Start() override;
+};

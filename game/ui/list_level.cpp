@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "game/services/cross_ads_event.h"
 #include "game/state/game_manager.h"
 #include "game/state/local_store.h"
 #include "game/state/views.h"
@@ -199,7 +200,7 @@ void RegisterListLevelComponents(engine::TypeRegistry& types) {
       .Field("footerCellViewTemplate", &ListLevel::footerCellViewTemplate)
       .Field("numberOfCellsPerRow", &ListLevel::numberOfCellsPerRow);
   types.Register<LevelRowCellView>("LevelRowCellView").Field("rowCellViews", &LevelRowCellView::rowCellViews);
-  types.Register<CrossAdsCellView>("CrossAdsCellView");
+  types.Register<CrossAdsCellView>("CrossAdsCellView").Field("crossAds", &CrossAdsCellView::crossAds);
   types.Register<LevelCellView>("LevelCellView")
       .Field("container", &LevelCellView::container)
       .Field("itemLevelIdText", &LevelCellView::itemLevelIdText)

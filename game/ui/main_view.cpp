@@ -5,9 +5,13 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "game/services/bridge.h"
+#include "game/services/cross_ads_event.h"
+#include "game/state/game_manager.h"
+#include "game/state/views.h"
 #include "game/state/local_store.h"
 #include "game/support/runtime.h"
 #include "game/support/sound_manager.h"
+#include "game/ui/player_view.h"
 #include "game/ui/setting_switches.h"
 #include "game/ui/widgets.h"
 
@@ -16,15 +20,22 @@ void MainView::Awake() {
     if (auto* button = b.get()) button->onClick.AddListener(this, [this, fn] { (this->*fn)(); });
   };
   bind(buttonSetting, &MainView::OnSetting);
+  bind(buttonPlay, &MainView::OnShowLevel);
   bind(buttonMusic, &MainView::OnMusicButtonClick);
   bind(buttonSound, &MainView::OnSoundButtonClick);
   bind(buttonPolicy, &MainView::OnPolicyButtonClick);
+  bind(buttonShop, &MainView::OnShop);
   isPlaySettingAnim = false;
   settingGroupShowing = false;
   UpdateState();
 }
 
-void MainView::OnEnable() { UpdateState(); }
+void MainView::OnEnable() {
+  UpdateState();
+  if (auto* c = crossAds.get()) c->ShowCrossAds();
+  if (GameManager::CurrentLevel > 2)
+    if (auto* b = Bridge::Instance()) b->ShowInterstitialAd(false);
+}
 
 void MainView::OnDisable() {
   // Left open or half open, the column is closed the next time the menu shows.
@@ -46,6 +57,15 @@ void MainView::OnSetting() {
     UpdateState();
     ZoomOutSetting();
   }
+}
+
+void MainView::OnShowLevel() {
+  SoundManager::PlayEffect("sfx_btn_play");
+  if (auto* views = Views::Current()) views->ShowGamePlay();
+}
+
+void MainView::OnShop() {
+  if (auto* views = Views::Current()) views->OpenShop();
 }
 
 void MainView::OnMusicButtonClick() {
@@ -111,14 +131,18 @@ void MainView::ScaleLater(BaseButton* button, float delay, float to, bool last) 
 void RegisterMainViewComponents(engine::TypeRegistry& types) {
   types.Register<MainView>("MainView")
       .Field("buttonSetting", &MainView::buttonSetting)
+      .Field("buttonPlay", &MainView::buttonPlay)
       .Field("listSettingButton", &MainView::listSettingButton)
       .Field("buttonMusic", &MainView::buttonMusic)
       .Field("buttonSound", &MainView::buttonSound)
       .Field("buttonPolicy", &MainView::buttonPolicy)
+      .Field("buttonShop", &MainView::buttonShop)
       .Field("musicImage", &MainView::musicImage)
       .Field("musicEnableSprite", &MainView::musicEnableSprite)
       .Field("musicDisableSprite", &MainView::musicDisableSprite)
       .Field("soundImage", &MainView::soundImage)
       .Field("soundEnableSprite", &MainView::soundEnableSprite)
-      .Field("soundDisableSprite", &MainView::soundDisableSprite);
+      .Field("soundDisableSprite", &MainView::soundDisableSprite)
+      .Field("crossAds", &MainView::crossAds);
+  RegisterPlayerViewComponents(types);
 }

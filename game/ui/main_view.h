@@ -1,6 +1,8 @@
-// The main menu's settings column: the settings button unfolds a column of small buttons (music,
-// sound effects, the privacy policy, whatever else the layout lists) one after another, top
-// first, and folds it back bottom first. The menu's play button is a ScreenButton of its own.
+// The main menu: the play button (the current level at once), the shop button, the
+// cross-promotion strip, and the settings column: the settings button unfolds a column of small
+// buttons (music, sound effects, the privacy policy, whatever else the layout lists) one after
+// another, top first, and folds it back bottom first. Each showing from level 3 on asks for an
+// interstitial (the ad manager's pacing decides whether one shows).
 #pragma once
 
 #include <string>
@@ -17,6 +19,7 @@ namespace engine::ui {
 class Image;
 }
 class BaseButton;
+class CrossAdsEvent;
 
 class MainView : public engine::Component {
  public:
@@ -24,16 +27,19 @@ class MainView : public engine::Component {
   static constexpr float kScale = 0.25f;  // game seconds each button takes to grow or shrink
 
   engine::Handle<BaseButton> buttonSetting;
+  engine::Handle<BaseButton> buttonPlay;
   std::vector<engine::Handle<BaseButton>> listSettingButton;  // top to bottom
   engine::Handle<BaseButton> buttonMusic;
   engine::Handle<BaseButton> buttonSound;
   engine::Handle<BaseButton> buttonPolicy;
+  engine::Handle<BaseButton> buttonShop;
   engine::Handle<engine::ui::Image> musicImage;
   std::string musicEnableSprite;
   std::string musicDisableSprite;
   engine::Handle<engine::ui::Image> soundImage;
   std::string soundEnableSprite;
   std::string soundDisableSprite;
+  engine::Handle<CrossAdsEvent> crossAds;
   bool isPlaySettingAnim = false;
   bool settingGroupShowing = false;
 
@@ -42,10 +48,12 @@ class MainView : public engine::Component {
   void OnDisable() override;
 
   void OnSetting();
+  void OnShowLevel();
   void OnMusicButtonClick();
   void OnSoundButtonClick();
   void OnPolicyButtonClick();
   void OnVibrateButtonClick();
+  void OnShop();
   void ResetZoomSetting() { isPlaySettingAnim = false; }
   void UpdateState();
 

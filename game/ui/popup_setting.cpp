@@ -3,11 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
-#include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "game/services/bridge.h"
 #include "game/state/local_store.h"
-#include "game/support/runtime.h"
+#include "game/support/task_util.h"
 #include "game/ui/setting_switches.h"
 #include "game/ui/tween_animation.h"
 #include "game/ui/widgets.h"
@@ -76,10 +75,7 @@ void PopupSetting::Play(const char* animation) {
   TweenAnimation::Restart(panel.get(), animation);
   for (const auto& b : listSettingButton)
     if (auto* button = b.get()) TweenAnimation::Restart(button->gameObject(), animation);
-  engine::Handle<PopupSetting> self = this;
-  game::Tweens().DelayedCall(self, kAnimTime, [self] {
-    if (self) self->ResetZoomSetting();
-  });
+  TaskUtil::Delay(this, [this] { ResetZoomSetting(); }, kAnimTime);
 }
 
 void SettingCall::Awake() {

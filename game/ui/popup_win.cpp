@@ -5,6 +5,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "game/services/bridge.h"
+#include "game/services/cross_ads_event.h"
 #include "game/state/game_manager.h"
 #include "game/state/skin_offer.h"
 #include "game/state/views.h"
@@ -59,8 +60,9 @@ void PopupWin::ButtonChain() {
   for (auto* b : {btnReplay.get(), btnLevels.get(), btnNext.get()})
     if (b) seq.Append(pop(b));
   seq.AppendCallback([self, pop] {
-    // The cross-promotion strip joins here once it is part of the game.
-    if (self && self->btnBuyItem && self->btnBuyItem->gameObject()->activeSelf()) pop(self->btnBuyItem.get());
+    if (!self) return;
+    if (auto* anchor = self->crossAds.get()) anchor->ShowCrossAds();
+    if (self->btnBuyItem && self->btnBuyItem->gameObject()->activeSelf()) pop(self->btnBuyItem.get());
   });
   seq.SetUpdate(true);
 }

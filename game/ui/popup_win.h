@@ -1,5 +1,6 @@
 // The screen that closes a won level: the camera zooms to the finish, the buttons come in one
-// after another, and one skin the player lacks is offered for a rewarded video.
+// after another, and one skin the player lacks is offered for a rewarded video beside the
+// cross-promotion strip.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,8 @@ namespace engine::ui {
 class Image;
 }
 
+class CrossAdsEvent;
+
 class PopupWin : public BasePopup {
  public:
   engine::Handle<BaseButton> btnReplay;
@@ -19,6 +22,7 @@ class PopupWin : public BasePopup {
   engine::Handle<BaseButton> btnNext;
   engine::Handle<BaseButton> btnBuyItem;
   engine::Handle<engine::ui::Image> imgbuy;
+  engine::Handle<CrossAdsEvent> crossAds;  // where the cross-promotion panel comes in
   int ItemType = -1;  // 0 hand, 1 hat, -1 nothing to offer
   int ItemId = 0;
   int coinReward = 0;

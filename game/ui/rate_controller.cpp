@@ -8,6 +8,7 @@
 #include "game/services/bridge.h"
 #include "game/state/local_store.h"
 #include "game/support/runtime.h"
+#include "game/support/task_util.h"
 
 bool RateController::HasRate() { return LocalStore::GetInt(HasRateKey, 0) == 1; }
 void RateController::HasRate(bool value) { LocalStore::SetInt(HasRateKey, value ? 1 : 0); }
@@ -22,15 +23,13 @@ void RateController::CheckRateStatus(int currentLevel) {
 }
 
 void RateController::ShowRatePopup() {
-  engine::Handle<RateController> self = this;
-  game::Tweens().DelayedCall(self, 0.5f, [self] {
-    if (!self) return;
-    if (auto* popup = self->ratePopup.get()) {
+  TaskUtil::Delay(this, [this] {
+    if (auto* popup = ratePopup.get()) {
       popup->OnOpen();
     } else {
       engine::log::Warning("rating prompt requested, but the scene has no RatePopup");
     }
-  });
+  }, 0.5f);
 }
 
 void RatePopup::Awake() {

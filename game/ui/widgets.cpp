@@ -8,6 +8,7 @@
 #include "game/ui/popup_gif.h"
 #include "game/ui/popup_revive.h"
 #include "game/ui/popup_win.h"
+#include "game/ui/localized_text.h"
 #include "game/ui/main_view.h"
 #include "game/ui/popup_setting.h"
 #include "game/ui/rate_controller.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/board/play_flags.h"
+#include "game/services/cross_ads_event.h"
 #include "game/state/views.h"
 #include "game/support/resources_cache.h"
 #include "game/support/runtime.h"
@@ -147,8 +149,11 @@ void ToastUtil::ShowMessage(const std::string& msg, Position position, float tim
   engine::World& w = game::World();
   engine::GameObject* clone = prefab->Instantiate(w);
   if (!clone) return;
+  // The asset's first child is the banner that is placed; the label is that child's first
+  // grandchild (banner > panel > label).
   if (engine::GameObject* first = clone->GetChild(0)) {
-    if (engine::GameObject* grand = first->GetChild(0))
+    engine::GameObject* child = first->GetChild(0);
+    if (engine::GameObject* grand = child ? child->GetChild(0) : nullptr)
       if (auto* t = grand->GetComponent<engine::ui::Text>()) t->text = msg;
     SetPosition(first->GetComponent<engine::ui::RectTransform>(), position);
   }
@@ -261,7 +266,8 @@ void RegisterWidgetComponents(engine::TypeRegistry& types) {
       .Field("btnLevels", &PopupWin::btnLevels)
       .Field("btnNext", &PopupWin::btnNext)
       .Field("btnBuyItem", &PopupWin::btnBuyItem)
-      .Field("imgbuy", &PopupWin::imgbuy);
+      .Field("imgbuy", &PopupWin::imgbuy)
+      .Field("crossAds", &PopupWin::crossAds);
   types.Register<PopupRevive>("PopupRevive")
       .Field("container", &BasePopup::container)
       .Field("imagefill", &PopupRevive::imagefill)
@@ -275,4 +281,5 @@ void RegisterWidgetComponents(engine::TypeRegistry& types) {
   RegisterRateComponents(types);
   RegisterPopupSettingComponents(types);
   RegisterMainViewComponents(types);
+  RegisterLocalizedText(types);
 }

@@ -83,6 +83,8 @@ class Notify : public engine::Component {
 };
 
 namespace TALIMOR {
+// Short messages in the "ToastUtil/Message" banner, one on screen at a time, each gone after its
+// time (real seconds); nothing shows unless a build turns useToastUtil on.
 class ToastUtil {
  public:
   enum class Position : int { Top = 0, Center = 1, Bottom = 2 };

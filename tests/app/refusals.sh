@@ -32,5 +32,6 @@ refuse "missing asset folder" --headless --assets "$tmp/no/such/folder"
 refuse "number beyond doubles in a script" --headless --data-dir "$tmp/data" --script "$tmp/overflow.json"
 refuse "script time far away" --headless --data-dir "$tmp/data" --script "$tmp/far.json"
 refuse "control characters in a script" --headless --data-dir "$tmp/data" --script "$tmp/controls.json"
+refuse "unknown language" --headless --lang fr
 refuse "control characters in an argument" --sandbox $'..\n\e[2J'
 [ "$failures" -eq 0 ]

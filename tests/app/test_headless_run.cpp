@@ -1,6 +1,7 @@
 // The headless runner end to end: a fresh install, a second run on the same data, bad scripts.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -116,6 +117,26 @@ TEST_F(HeadlessRun, TheSandboxRunsAndItsScreenshotIsAPicture) {
   EXPECT_GT(fs::file_size(dir / "s.png"), 20000u);  // a drawn scene, not a blank frame
   o.sandbox = "no_such_sandbox";
   EXPECT_EQ(app::RunHeadless(o), 2);
+}
+
+TEST_F(HeadlessRun, TheVideoSandboxShowsItsClipsFirstFrame) {
+  auto o = Base();
+  o.sandbox = "video";
+  o.screenshots.push_back({(dir / "v.png").string(), 0.5});
+  ASSERT_EQ(app::RunHeadless(o), 0);
+  for (const auto& line : TraceLines()) EXPECT_EQ(line.find("video:"), std::string::npos) << line;
+  SDL_Surface* shot = IMG_Load((dir / "v.png").string().c_str());
+  ASSERT_TRUE(shot);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(shot);
+  ASSERT_TRUE(rgba);
+  // The middle of the video's image, 40 px above the middle of the 540 x 960 frame: the clip's
+  // first picture is coral there (the poster is a dark blue-grey).
+  const auto* px = static_cast<const uint8_t*>(rgba->pixels) + 440 * rgba->pitch + 270 * 4;
+  EXPECT_NEAR(px[0], 230, 12);
+  EXPECT_NEAR(px[1], 70, 12);
+  EXPECT_NEAR(px[2], 60, 12);
+  SDL_FreeSurface(rgba);
 }
 
 }  // namespace

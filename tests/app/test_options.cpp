@@ -17,8 +17,8 @@ TEST(Options, EveryOptionIsRead) {
   std::string error;
   auto o = Parse({"--headless", "--data-dir", "/tmp/d", "--assets", "assets", "--seed", "42", "--level", "7", "--script",
                   "s.json", "--trace", "t.jsonl", "--seconds", "2.5", "--screenshot", "x.png@1.5", "--screenshot",
-                  "y@2.png@3", "--ads", "decline", "--size", "720x1280", "--sandbox", "figure", "--remote-config",
-                  "http://127.0.0.1:8080/remote.json"},
+                  "y@2.png@3", "--ads", "decline", "--size", "720x1280", "--sandbox", "figure", "--lang", "en",
+                  "--remote-config", "http://127.0.0.1:8080/remote.json"},
                  error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -34,6 +34,7 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_EQ(o->height, 1280);
   EXPECT_TRUE(o->sizeGiven);  // a window keeps this size instead of fitting the display
   EXPECT_EQ(o->sandbox, "figure");
+  EXPECT_EQ(o->lang, "en");
   EXPECT_EQ(o->remoteConfig, "http://127.0.0.1:8080/remote.json");
   auto plain = Parse({}, error);
   ASSERT_TRUE(plain) << error;
@@ -61,6 +62,10 @@ TEST(Options, BadArgumentsGiveOneLineNamingTheProblem) {
       {{"--remote-config"}, "option --remote-config needs a value"},
       {{"--size", "100"}, "--size takes WIDTHxHEIGHT in pixels, not '100'"},
       {{"--sandbox", "../etc"}, "--sandbox takes the name of a file in assets/Sandbox, not '../etc'"},
+      {{"--lang"}, "option --lang needs a value"},
+      {{"--lang", "fr"}, "--lang takes zh or en, not 'fr'"},
+      {{"--lang", "en_US.UTF-8"}, "--lang takes zh or en, not 'en_US.UTF-8'"},
+      {{"--lang", ""}, "--lang takes zh or en, not ''"},
   };
   for (const auto& [args, want] : cases) {
     std::string error;

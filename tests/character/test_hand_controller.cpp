@@ -1,5 +1,14 @@
 #include "character_fixture.h"
 
+#include <cstdlib>
+#include <iterator>
+#include <set>
+
+#include "engine/anim/animation_state.h"
+#include "engine/anim/skeleton.h"
+#include "engine/anim/skeleton_json.h"
+#include "game/state/skin_catalogue.h"
+
 namespace character_test {
 namespace {
 
@@ -208,6 +217,44 @@ TEST(HandAnimation, EverySkinHasItsImpactAnimationAndTheRestGetAnim) {
       {7, "tay_groot"},      {8, "tay_captain_america"}, {12, "tay_rocket_raccoon"}, {14, "tay_war_machine"},
       {15, "tay_meo"},       {16, "anim"},               {-1, "anim"}};
   for (auto [value, name] : cases) EXPECT_EQ(HandController::GetAnimationName(static_cast<HandType>(value)), name) << value;
+}
+
+// The shipped impact skeleton: each skin's animation shows that skin's own hand, on the hand and
+// on its flash, and "anim" brings the default glove back after another skin's animation.
+TEST(HandAnimation, EachSkinsImpactAnimationShowsThatSkinsOwnHandPicture) {
+  const char* env = std::getenv("LR_ASSETS");
+  const std::filesystem::path assets = env && *env ? std::filesystem::path(env) : std::filesystem::path("assets");
+  std::ifstream in(assets / "Characters/HandImpact.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  auto data = engine::ParseSkeletonJson(text, "Characters/HandImpact", "Characters/HandImpact.json", error);
+  ASSERT_TRUE(data) << (text.empty() ? "Characters/HandImpact.json is missing" : error);
+
+  engine::Skeleton skeleton(data);
+  engine::AnimationState state(data);
+  skeleton.SetToSetupPose();  // once: each animation then poses over what the last one left
+  std::set<std::string> pictures;
+  // Every skin in turn, then the default last: switching back must not keep the previous glove.
+  for (int step = 1; step <= kHandTypeCount; ++step) {
+    const auto type = static_cast<HandType>(step % kHandTypeCount);
+    const std::string animation = HandController::GetAnimationName(type);
+    SCOPED_TRACE(ToString(type) + " -> " + animation);
+    ASSERT_TRUE(data->animations.count(animation)) << "no animation " << animation;
+    state.SetAnimation(0, animation, true);
+    state.Update(0.2f);
+    state.Apply(skeleton);
+    const std::string want = SkinCatalogue::GetSpriteHandTypeNormal(type);
+    EXPECT_TRUE(std::filesystem::is_regular_file(assets / (want + ".svg"))) << want;
+    for (const char* slotName : {"hand", "flash"}) {
+      const engine::Slot* slot = skeleton.FindSlot(slotName);
+      ASSERT_TRUE(slot) << slotName;
+      const engine::AttachmentData* att = skeleton.ResolveAttachment(*slot);
+      ASSERT_TRUE(att) << slotName << " shows nothing";
+      EXPECT_EQ(att->picture, want) << slotName;
+      pictures.insert(att->picture);
+    }
+  }
+  EXPECT_EQ(pictures.size(), static_cast<size_t>(kHandTypeCount)) << "two skins share a hand picture";
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "board_fixture.h"
+#include "engine/ui/rect_transform.h"
+#include "game/services/cross_ads_event.h"
 #include "game/state/local_store.h"
 #include "game/ui/popup_win.h"
 #include "game/ui/rate_controller.h"
@@ -42,6 +44,23 @@ TEST_F(PopupWinTest, TheButtonsComeInOneAfterAnother) {
   EXPECT_FLOAT_EQ(Scale(popup->btnNext), 1);
   EXPECT_GT(Scale(popup->btnBuyItem), 0);
   EXPECT_FALSE(Traced("\"kind\":\"interstitial\""));  // not before level 3
+}
+
+// The strip is asked for as the next button finishes, with the offer; the bridge's scaling of the
+// anchor shows the moment.
+TEST_F(PopupWinTest, TheCrossPromotionStripComesInWithTheOffer) {
+  auto* go = world->CreateGameObject("crossAds", popup->gameObject());
+  popup->crossAds = go->AddComponent<CrossAdsEvent>();
+  popup->crossAds->container = go->AddComponent<engine::ui::RectTransform>();
+  popup->crossAds->sacle = 0.6f;
+  popup->board = levelObject;
+  popup->Show(0);
+  Frames(72);  // 1.2 s: next is still coming in
+  EXPECT_FLOAT_EQ(go->transform().localScale().x, 1);
+  EXPECT_FLOAT_EQ(Scale(popup->btnBuyItem), 0);
+  Frames(6);  // 1.3 s
+  EXPECT_FLOAT_EQ(go->transform().localScale().x, 0.6f);
+  EXPECT_GT(Scale(popup->btnBuyItem), 0);
 }
 
 TEST_F(PopupWinTest, OwningEverythingHidesTheOfferAndOnlyHatsLeftOfferAHat) {

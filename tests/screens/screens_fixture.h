@@ -57,7 +57,7 @@ inline const char* kScene = R"({
        "pointsItem": ["Hud/gpUi/pointsItem/pointItem1", "Hud/gpUi/pointsItem/pointItem2", "Hud/gpUi/pointsItem/pointItem3"],
        "popupWin": "PopupWin", "fadeScene": "FadeCanvas/FadeScene"}]},
     {"name": "ViewController",
-     "components": [{"type": "ViewController", "gamePlay": "Hud", "mainView": "MainMenu",
+     "components": [{"type": "ViewController", "gamePlay": "Hud", "mainView": "mainView",
                      "listLevel": "ListLevel", "popupRevive": "PopupRevive", "popupGif": "PopupGif",
                      "loading": "Loading", "popupShop": "PopupShop"}]},
     {"prefab": "Screens/Hud"},

@@ -12,6 +12,7 @@
 #include "game/state/game_manager.h"
 #include "game/state/local_store.h"
 #include "game/flow/view_controller.h"
+#include "game/support/strings.h"
 #include "screens_fixture.h"
 
 namespace screens_test {
@@ -50,7 +51,8 @@ class NoDeadEnd : public ScreensWorld {
     EXPECT_TRUE(gc->level->player);
     EXPECT_EQ(GameManager::CurrentLevel, n);
     EXPECT_EQ(gc->txtLevel->text, "关卡 " + std::to_string(n));
-    EXPECT_EQ(gc->txtTitle->text, Upper(gc->level->strTitle));
+    // The title of the level played (the tables' name for it, else its file's own).
+    EXPECT_EQ(gc->txtTitle->text, game::TrOr("level." + std::to_string(n) + ".title", Upper(gc->level->strTitle)));
   }
   int last = 0;
   std::vector<std::string> errors;

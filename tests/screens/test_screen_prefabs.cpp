@@ -15,7 +15,7 @@ namespace {
 TEST_F(ScreensWorld, EveryScreenBuildsOnItsOwn) {
   const std::pair<const char*, const char*> screens[] = {
       {"Screens/Hud", "Hud"},          {"Screens/PopupWin", "PopupWin"}, {"Screens/Loading", "Loading"},
-      {"Screens/FadeScene", "FadeCanvas"}, {"Screens/MainMenu", "MainMenu"}, {"Screens/ListLevel", "ListLevel"},
+      {"Screens/FadeScene", "FadeCanvas"}, {"Screens/MainMenu", "mainView"}, {"Screens/ListLevel", "ListLevel"},
       {"Screens/LevelRow", "LevelRow"}, {"Screens/LevelCell", "LevelCell"},   {"Screens/CrossAdsCell", "CrossAdsCell"},
       {"Screens/PopupRevive", "PopupRevive"}, {"Screens/PopupGif", "PopupGif"},
   };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <set>
 
+#include "engine/assets/assets.h"
 #include "engine/net/http.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/text.h"
@@ -11,6 +12,7 @@
 #include "game/services/cross_ads_event.h"
 #include "game/services/cross_ads_manager.h"
 #include "game/services/device_services.h"
+#include "game/support/strings.h"
 #include "tests/net/net_fixture.h"
 #include "tests/services/services_fixture.h"
 
@@ -236,6 +238,7 @@ TEST_F(CrossAdsTest, PicksOnlyCachedEntriesOfTheLastFeed) {
 }
 
 TEST_F(CrossAdsTest, TapOpensTheGameOrAsksForANetwork) {
+  engine::Assets::Install(*world, {"assets"});  // the game's string tables
   auto* label = world->CreateGameObject("textGameName")->AddComponent<engine::ui::Text>();
   manager->textGameName = label;
   manager->input = CrossAdsInfo{1, Video(1), "https://store.example/g1", "Game 1"};
@@ -246,8 +249,11 @@ TEST_F(CrossAdsTest, TapOpensTheGameOrAsksForANetwork) {
     trace.clear();
     manager->LoadLinkGame();
     EXPECT_EQ(Traced("\"url\"", "https://store.example/g1"), online);
-    EXPECT_EQ(label->text, online ? "Game 1" : "Connect Internet!");
+    EXPECT_EQ(label->text, online ? "Game 1" : game::Tr("crossads.offline"));
   }
+  game::SetLanguage(game::Language::English);
+  manager->LoadLinkGame();
+  EXPECT_EQ(label->text, "Connect to the internet!");
 }
 
 TEST_F(CrossAdsTest, NoDataFolderFetchesNothing) {

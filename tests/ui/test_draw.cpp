@@ -275,6 +275,36 @@ TEST_F(Draw, LabelsShowChineseGlyphsWhereTheyAreAligned) {
   EXPECT_GT(inked(170, 10, 290, 60), 150);
 }
 
+// A caption longer than its button (a word of another language) shrinks to the button's width
+// when asked; one that fits is drawn exactly as without the flag.
+TEST_F(Draw, ShrinkToFitKeepsALongCaptionInsideItsRectangle) {
+  Screen(300, 200, true);
+  GameObject* canvas = MakeCanvas("Canvas")->gameObject();
+  auto* label = Element("Caption", canvas, {0, 0}, {100, 60})->gameObject()->AddComponent<ui::Text>();
+  label->text = "Vibration settings";
+  label->fontSize = 40;
+  label->horizontalOverflow = ui::HorizontalWrap::Overflow;
+  auto inkedColumns = [&](const engine::Image& img, int x0, int x1) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = x0; x < x1; ++x) n += !Near(img.At(x, y), kBlack, 40);
+    return n;
+  };
+  // The rectangle spans x 100..200.
+  engine::Image img = Frame();
+  EXPECT_GT(inkedColumns(img, 0, 98) + inkedColumns(img, 202, 300), 100) << "the long caption should overflow";
+  label->shrinkToFit = true;
+  img = Frame();
+  EXPECT_EQ(inkedColumns(img, 0, 98) + inkedColumns(img, 202, 300), 0);
+  EXPECT_GT(inkedColumns(img, 100, 200), 100);
+
+  label->text = "OK";
+  const engine::Image shrunk = Frame();
+  label->shrinkToFit = false;
+  const engine::Image plain = Frame();
+  EXPECT_EQ(shrunk.pixels, plain.pixels) << "a caption that fits keeps its size";
+}
+
 TEST_F(Draw, PicturesKnowTheirNaturalSizeAndAspect) {
   Screen(400, 400, true);
   GameObject* canvas = MakeCanvas("Canvas")->gameObject();

@@ -59,3 +59,19 @@ if ! cmp -s "$chars.new" "$chars" || [ ! -f "$out/fonts/WenQuanYiMicroHei.ttf" ]
 else
   rm -f "$chars.new"
 fi
+
+# Both string tables are among those texts; each of their texts must be set whole by one of the
+# cut-down fonts (the game's rule: the first font with every glyph of the string), or the browser
+# would show it in boxes.
+/usr/bin/python3 - "$out/fonts" "$src"/Strings/*.json <<'PY'
+import json, sys
+from fontTools.ttLib import TTFont
+fonts = [set(TTFont(sys.argv[1] + '/' + name).getBestCmap()) for name in ('DejaVuSans.ttf', 'WenQuanYiMicroHei.ttf')]
+bad = []
+for table in sys.argv[2:]:
+    for key, text in json.load(open(table, encoding='utf-8')).items():
+        if not any(all(ord(c) in font for c in text) for font in fonts):
+            bad.append(f'{table}: "{key}"')
+if bad:
+    sys.exit('stage data: no packaged font has every glyph of ' + ', '.join(bad))
+PY

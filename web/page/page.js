@@ -58,10 +58,17 @@
   });
   addEventListener('pagehide', persist);
 
+  // The texts follow the browser's language; ?lang=zh or ?lang=en picks one (the game refuses
+  // any other value).
+  var args = ['--data-dir', DATA, '--assets', '/assets'];
+  var lang = /[?&]lang=([^&]*)/.exec(location.search);
+  if (lang) args.push('--lang', decodeURIComponent(lang[1]));
+
   var started = performance.now();
   window.Module = {
     canvas: canvas,
-    arguments: ['--data-dir', DATA, '--assets', '/assets'],
+    arguments: args,
+    locale: navigator.language || '',
     preRun: [function () {
       FS.mkdir(DATA);
       FS.mount(IDBFS, {}, DATA);

@@ -24,6 +24,7 @@
 #include "engine/store/preferences.h"
 #include "game/services/device_services.h"
 #include "game/services/local_analytics.h"
+#include "game/services/remote_config.h"
 #include "game/services/scripted_ad_provider.h"
 #include "game/flow/boot.h"
 #include "game/state/local_store.h"
@@ -102,7 +103,12 @@ bool GameHost::Start(bool headless, std::string& error) {
   w.AddService<engine::net::Http>();
   // A person at a window watches the drawn test ads; a headless run fills nothing unless asked.
   game::InstallAdProvider(options_.ads.empty() && !headless ? "simulated" : options_.ads);
-  game::InstallLocalAnalytics(w, dataDir).Start();
+  // Started by the services manager once the services platform is available.
+  game::InstallLocalAnalytics(w, dataDir);
+  std::string remoteConfig = options_.remoteConfig;
+  if (remoteConfig.empty())
+    if (const char* env = std::getenv("LONGREACH_REMOTE_CONFIG"); env) remoteConfig = env;
+  game::SetRemoteConfigSource(remoteConfig);
 
   auto& input = w.AddService<engine::Input>(&w.trace());
   w.AddService<engine::QuitRequest>();

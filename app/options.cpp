@@ -35,7 +35,7 @@ const char* Usage() {
   return "usage: longreach [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--level N]\n"
          "                 [--script FILE] [--trace FILE] [--seconds S]\n"
          "                 [--screenshot FILE@SECONDS]... [--ads simulated|reward|decline|nofill] [--size WxH]\n"
-         "                 [--sandbox NAME] [--lang zh|en]\n";
+         "                 [--remote-config FILE|URL] [--sandbox NAME] [--lang zh|en]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -105,6 +105,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.ads)) return std::nullopt;
       if (o.ads != "simulated" && o.ads != "reward" && o.ads != "decline" && o.ads != "nofill") {
         error = "--ads takes simulated, reward, decline or nofill, not " + Quoted(o.ads);
+        return std::nullopt;
+      }
+    } else if (arg == "--remote-config") {
+      if (!value(o.remoteConfig)) return std::nullopt;
+      if (o.remoteConfig.empty()) {
+        error = "--remote-config takes a JSON file or an http(s) URL, not an empty text";
         return std::nullopt;
       }
     } else if (arg == "--size") {

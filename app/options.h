@@ -27,6 +27,7 @@ struct Options {
   std::optional<double> seconds;
   std::vector<Screenshot> screenshots;
   std::string ads;  // simulated | reward | decline | nofill; empty: simulated in a window, none headless
+  std::string remoteConfig;  // FILE or http(s) URL; empty: $LONGREACH_REMOTE_CONFIG, else the defaults
   int width = 540;   // headless, and a window given --size
   int height = 960;
   bool sizeGiven = false;  // without --size a window fits the display

@@ -17,6 +17,7 @@
 #include "game/services/bridge.h"
 #include "game/services/cross_ads_manager.h"
 #include "game/services/register_services.h"
+#include "game/services/services_manager.h"
 #include "game/ui/test_ad_view.h"
 #include "game/ui/fade_scene.h"
 #include "game/flow/view_controller.h"
@@ -99,6 +100,8 @@ void BuildFirstScene(engine::World& world) {
   Bridge::Instance();
   // Up before any screen asks for the cross-promotion panel: it is built on the manager's first frame.
   CrossAdsManager::Instance();
+  // Analytics, remote configuration and messaging start on its first frame.
+  ServicesManager::Instance();
   // With the view flow in the scene, the loading bar hands over to play; without it, play at once.
   if (ViewController::Instance) return;
   if (auto* sm = SoundManager::Instance()) sm->PlayBackgroundSound(sm->listMusicGamePlay, true);

@@ -29,6 +29,9 @@ class AnalyticsService : public engine::Service {
   explicit AnalyticsService(engine::Trace& trace) : trace_(trace) {}
 
   virtual bool IsReady() const = 0;
+  // The services manager turns collection on once the services platform is available; a
+  // service that needs no start-up ignores it.
+  virtual void SetAnalyticsCollectionEnabled(bool /*enabled*/) {}
   // One event reaches the service: the `analytics` trace line, then the implementation's record.
   void LogEvent(const std::string& name, const AnalyticsParams& params = {});
 

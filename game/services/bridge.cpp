@@ -8,6 +8,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/cross_ads_manager.h"
 #include "game/services/link_opener.h"
+#include "game/services/local_stand_ins.h"
 #include "game/services/service_settings.h"
 #include "game/support/runtime.h"
 
@@ -124,8 +125,7 @@ void Bridge::SendEventToAnalytics(const std::string& eventName, game::AnalyticsP
 }
 
 void Bridge::SendEventToAttribution(const std::string& eventToken) {
-  // The shipped attribution service only logs what it would track.
-  ExecuteOnMainThread.Enqueue([eventToken] { engine::log::Info("Track attribution event " + eventToken); });
+  ExecuteOnMainThread.Enqueue([eventToken] { game::AttributionService().TrackEvent(eventToken); });
 }
 
 std::string Bridge::PadLevel(int lv) {

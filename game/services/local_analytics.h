@@ -1,7 +1,8 @@
 // The shipped analytics provider: every event becomes one JSON line in <data dir>/analytics.jsonl,
 //   {"t":12.5,"rt":13.0,"name":"LevelLoaded_07","params":{}}
 // with the game and real seconds at which it was logged. It is ready once Start has opened the
-// file; events sent before that wait in the services bridge.
+// file (the services manager starts it when it enables collection); events sent before that wait
+// in the services bridge.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +22,9 @@ class LocalAnalytics final : public AnalyticsService {
   // line and stays not ready, so events keep waiting.
   bool Start();
   bool IsReady() const override { return ready_; }
+  void SetAnalyticsCollectionEnabled(bool enabled) override {
+    if (enabled) Start();
+  }
   const std::filesystem::path& path() const { return path_; }
 
  protected:
@@ -34,7 +38,7 @@ class LocalAnalytics final : public AnalyticsService {
 };
 
 // Adds a LocalAnalytics writing to `dataDir` to the world, registered as its AnalyticsService.
-// Not started: whoever brings the services up calls Start.
+// Not started: the services manager starts it once the services platform is available.
 LocalAnalytics& InstallLocalAnalytics(engine::World& world, const std::filesystem::path& dataDir);
 
 }  // namespace game

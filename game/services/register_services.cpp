@@ -10,8 +10,12 @@
 #include "game/services/cross_ads_event.h"
 #include "game/services/cross_ads_manager.h"
 #include "game/services/cross_ads_panel.h"
+#include "game/services/dependency_check.h"
 #include "game/services/device_services.h"
 #include "game/services/link_opener.h"
+#include "game/services/local_stand_ins.h"
+#include "game/services/remote_config.h"
+#include "game/services/services_manager.h"
 
 namespace game {
 
@@ -27,6 +31,7 @@ void RegisterServicesComponents(engine::TypeRegistry& types) {
       .Field("curveIn", &CrossAdsPanel::curveIn)
       .Field("button", &CrossAdsPanel::button)
       .Field("textTag", &CrossAdsPanel::textTag);
+  types.Register<ServicesManager>("ServicesManager").Field("topic", &ServicesManager::topic);
   types.Register<CrossAdsEvent>("CrossAdsEvent").Field("container", &CrossAdsEvent::container).Field("sacle", &CrossAdsEvent::sacle);
 }
 
@@ -35,6 +40,10 @@ void ResetServicesState() {
   AdsManager::ResetForTests();
   TALIMOR::AdsSettings::ResetForTests();
   CrossAdsManager::ResetForTests();
+  ServicesManager::ResetForTests();
+  SetRemoteConfigSource({});
+  SetDependencyCheck(nullptr);
+  ResetAttributionForTests();
   SetLinkOpener(nullptr);
   SetAppDataFolder({});
   SetNetworkCheck(nullptr);

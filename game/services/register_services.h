@@ -8,7 +8,8 @@ class TypeRegistry;
 namespace game {
 
 void RegisterServicesComponents(engine::TypeRegistry& types);
-// No bridge, no ad or cross-promotion manager, no quit flags, no link opener, no data folder (between tests, or before a second World).
+// No bridge, no ad, cross-promotion or services manager, no quit flags, no link opener, no data
+// folder, no remote-config source (between tests, or before a second World).
 void ResetServicesState();
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// Values the build fixes for the outside services: the links the game opens and the platform name
-// its ad-revenue events carry.
+// Values the build fixes for the outside services: the links the game opens, the platform name
+// its ad-revenue events carry and the app's package identifier (the push topic).
 #pragma once
 
 namespace game::settings {
@@ -8,5 +8,6 @@ inline constexpr const char* kStorePageUrl = "market://details?id=com.longreach.
 inline constexpr const char* kPrivacyPolicyUrl = "https://longreach.example/privacy";
 inline constexpr const char* kTermsOfServiceUrl = "https://longreach.example/terms";
 inline constexpr const char* kAdPlatformName = "LocalAds";
+inline constexpr const char* kAppIdentifier = "com.longreach.game";
 
 }  // namespace game::settings

@@ -17,7 +17,8 @@ TEST(Options, EveryOptionIsRead) {
   std::string error;
   auto o = Parse({"--headless", "--data-dir", "/tmp/d", "--assets", "assets", "--seed", "42", "--level", "7", "--script",
                   "s.json", "--trace", "t.jsonl", "--seconds", "2.5", "--screenshot", "x.png@1.5", "--screenshot",
-                  "y@2.png@3", "--ads", "decline", "--size", "720x1280", "--sandbox", "figure", "--lang", "en"},
+                  "y@2.png@3", "--ads", "decline", "--size", "720x1280", "--sandbox", "figure", "--lang", "en",
+                  "--remote-config", "http://127.0.0.1:8080/remote.json"},
                  error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -34,6 +35,7 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_TRUE(o->sizeGiven);  // a window keeps this size instead of fitting the display
   EXPECT_EQ(o->sandbox, "figure");
   EXPECT_EQ(o->lang, "en");
+  EXPECT_EQ(o->remoteConfig, "http://127.0.0.1:8080/remote.json");
   auto plain = Parse({}, error);
   ASSERT_TRUE(plain) << error;
   EXPECT_FALSE(plain->sizeGiven);
@@ -56,6 +58,8 @@ TEST(Options, BadArgumentsGiveOneLineNamingTheProblem) {
       {{"--bo\ngus"}, "unknown option '--bo\\ngus'"},
       {{"--screenshot", "a.png"}, "--screenshot takes FILE@SECONDS, not 'a.png'"},
       {{"--ads", "maybe"}, "--ads takes simulated, reward, decline or nofill, not 'maybe'"},
+      {{"--remote-config", ""}, "--remote-config takes a JSON file or an http(s) URL, not an empty text"},
+      {{"--remote-config"}, "option --remote-config needs a value"},
       {{"--size", "100"}, "--size takes WIDTHxHEIGHT in pixels, not '100'"},
       {{"--sandbox", "../etc"}, "--sandbox takes the name of a file in assets/Sandbox, not '../etc'"},
       {{"--lang"}, "option --lang needs a value"},

@@ -38,7 +38,7 @@ TEST_F(BridgeTest, EachOperationWritesItsLogLineAndSendsItsEvent) {
       {"hint 10", [](Bridge& b) { b.SendEventShowHint(10); }, "Hint Level 10", "Hint_10"},
       {"named event", [](Bridge& b) { b.SendEventToAnalytics("Item_Reward_Win"); }, "Item_Reward_Win",
        "Item_Reward_Win"},
-      {"attribution", [](Bridge& b) { b.SendEventToAttribution("tok42"); }, "Track attribution event tok42", ""},
+      {"attribution", [](Bridge& b) { b.SendEventToAttribution("tok42"); }, "Attribution: track event tok4\xE2\x80\xA6 (5 characters)", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -88,7 +88,11 @@ class LineBuilder {
     pts = std::move(kept);
   }
 
-  Vec2 Uv(float u, float v) const { return style_.textured ? Vec2{u, v} : Vec2{}; }
+  // Kept inside [0, 1] against rounding: SDL's renderers refuse a whole batch of triangles when
+  // a single coordinate strays past the picture, even by a millionth.
+  Vec2 Uv(float u, float v) const {
+    return style_.textured ? Vec2{std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)} : Vec2{};
+  }
   static float Frac(float u) { return u - std::floor(u); }
 
   // A fan around `centre` from `from` turning by `sweep` radians, all vertices at texture column u.

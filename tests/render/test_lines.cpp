@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -227,6 +228,34 @@ TEST(LineGeometry, FewerThanTwoDistinctPointsDrawNothing) {
     engine::AppendLine(mesh, pts, {});
     EXPECT_TRUE(mesh.indices.empty());
   }
+}
+
+
+// The window's renderer refuses a whole batch of triangles when one texture coordinate lies
+// outside [0, 1], so a tiled line must keep every one inside, rounding included: lines of every
+// length and joint, with dashes of awkward lengths and offsets.
+TEST(LineGeometry, TiledLinesKeepEveryTextureCoordinateInsideThePicture) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  int outside = 0;
+  for (int line = 0; line < 400; ++line) {
+    std::vector<engine::LinePoint> pts;
+    const int n = 2 + static_cast<int>(next() * 4);
+    for (int i = 0; i < n; ++i) pts.push_back({{next() * 540, next() * 960}, 8 + next() * 30, {}});
+    engine::LineStyle style;
+    style.textured = true;
+    style.capVertices = 4;
+    style.tileLength = 3 + next() * 40;
+    style.textureOffset = (next() - 0.5f) * 7;
+    engine::Mesh mesh;
+    engine::AppendLine(mesh, pts, style);
+    for (const engine::MeshVertex& v : mesh.vertices)
+      outside += v.uv.x < 0 || v.uv.x > 1 || v.uv.y < 0 || v.uv.y > 1;
+  }
+  EXPECT_EQ(outside, 0);
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ bool WriteClip(const std::string& path, const ClipSpec& spec, std::string* error
   Writer w;
   if (avformat_alloc_output_context2(&w.format, nullptr, "mp4", path.c_str()) < 0 || !w.format)
     return fail("no mp4 muxer");
-  const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-  if (!encoder) return fail("no MPEG-4 encoder");
+  const AVCodec* encoder = spec.h264 ? avcodec_find_encoder_by_name("libx264") : avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+  if (!encoder) return fail(spec.h264 ? "no H.264 encoder" : "no MPEG-4 encoder");
   w.stream = avformat_new_stream(w.format, nullptr);
   w.codec = avcodec_alloc_context3(encoder);
   if (!w.stream || !w.codec) return fail("out of memory");
@@ -71,7 +71,15 @@ bool WriteClip(const std::string& path, const ClipSpec& spec, std::string* error
   w.codec->bit_rate = 400000;
   w.codec->thread_count = 1;
   if (w.format->oformat->flags & AVFMT_GLOBALHEADER) w.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (avcodec_open2(w.codec, encoder, nullptr) < 0) return fail("cannot open the encoder");
+  AVDictionary* options = nullptr;
+  if (spec.h264) {
+    // The profile every browser decodes; one thread, so the same clip comes out byte for byte.
+    av_dict_set(&options, "profile", "baseline", 0);
+    av_dict_set(&options, "preset", "veryfast", 0);
+  }
+  const int opened = avcodec_open2(w.codec, encoder, &options);
+  av_dict_free(&options);
+  if (opened < 0) return fail("cannot open the encoder");
   if (avcodec_parameters_from_context(w.stream->codecpar, w.codec) < 0) return fail("cannot copy the parameters");
   w.stream->time_base = w.codec->time_base;
   if (avio_open(&w.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return fail("cannot write " + path);

@@ -1,5 +1,6 @@
 // Writes small test clips: each picture one solid colour (and, if asked, a white square that
-// slides across from picture to picture), MPEG-4 video in an .mp4 file.
+// slides across from picture to picture), MPEG-4 part 2 video (or H.264, which browsers play too)
+// in an .mp4 file.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct ClipSpec {
   int fps = 10;
   int width = 32, height = 32;
   bool slidingSquare = false;
+  bool h264 = false;  // H.264 (libx264) instead of MPEG-4 part 2
 };
 
 // False, with `error` set, when the clip cannot be written.

@@ -1,4 +1,5 @@
-// Writes the sandbox's sample clip: make_test_clip OUT.mp4 (assets/Sandbox/Video/colours.mp4).
+// Writes the sandbox's sample clip: make_test_clip OUT.mp4 (assets/Sandbox/Video/colours.mp4), in
+// H.264 so that the browser build's video element plays it as the native decoder does.
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   spec.width = 160;
   spec.height = 90;
   spec.slidingSquare = true;
+  spec.h264 = true;  // the browser build plays it through the page's video element
   std::string error;
   if (!video_test::WriteClip(argv[1], spec, &error)) {
     std::fprintf(stderr, "make_test_clip: %s\n", error.c_str());

@@ -18,8 +18,9 @@ for f in "$LATIN" "$CHINESE"; do
 done
 
 mkdir -p "$out/assets" "$out/fonts"
-# Everything the game loads; not the sound recipes (rendered at build time) nor the engine sandbox.
-(cd "$src" && find . -type f ! -path './SoundRecipes/*' ! -path './Sandbox/*' -print0) |
+# Everything the game loads, and the engine's small check scenes (the browser test plays the video
+# one); not the sound recipes (rendered at build time).
+(cd "$src" && find . -type f ! -path './SoundRecipes/*' -print0) |
   while IFS= read -r -d '' f; do
     dst="$out/assets/${f#./}"
     if [ ! -f "$dst" ] || [ "$src/$f" -nt "$dst" ]; then

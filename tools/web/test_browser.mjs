@@ -4,7 +4,8 @@
 // and the loading bar, play and the win popup are saved as screenshots that must not be blank.
 // The touch session downloads at a phone's pace, hides the tab (play and sound must pause),
 // checks that chromium finds the page installable and, with the server gone, that a reload plays
-// on from the offline copy.
+// on from the offline copy. Then the drawn test ad shows and closes, and the video sandbox
+// (?sandbox=video) plays its clip through the page's own video element.
 //   node test_browser.mjs SITE-FOLDER SCREENSHOT-FOLDER
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -226,6 +227,45 @@ async function testAds() {
   }
 }
 
+// The video sandbox: the clip plays in the page's own video element, so the picture in its frame
+// changes from one moment to the next, and no video error is logged.
+async function testVideo() {
+  const server = await serve(site, 0);
+  const profile = mkdtempSync(join(tmpdir(), 'lr-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: false, userDataDir: profile, args });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(VIEW);
+    await page.goto(`http://127.0.0.1:${server.address().port}/?trace&sandbox=video`);
+    await waitFor(page, 'the sandbox to draw', () => window.longreachFirstFrameMs !== undefined, undefined, 60000);
+    await sleep(2500);
+    // The video's image: 848 x 477 of the 1080 x 1920 layout, 80 above the middle.
+    const clip = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      const w = r.width * 0.6, h = r.height * 0.18;
+      return { x: r.left + (r.width - w) / 2, y: r.top + r.height / 2 - r.height * 0.04 - h / 2, width: w, height: h };
+    });
+    const first = Buffer.from(await page.screenshot({ clip }));
+    await sleep(1200);
+    const second = Buffer.from(await page.screenshot({ clip }));
+    await screenshot(page, 'video_sandbox');
+    const a = pngColors(first), b = pngColors(second);
+    check('the video frame shows pictures of the clip', a.distinct > 3 || b.distinct > 3,
+      `${a.distinct} and ${b.distinct} colours`);
+    check('the clip plays: its picture changes', !first.equals(second));
+    const errors = await page.evaluate(() => (window.longreachTrace || []).filter(
+      (l) => l.ev === 'log' && String(l.text).startsWith('video:')).map((l) => l.text));
+    check('no video error is logged', errors.length === 0, errors.join(' | '));
+  } finally {
+    server.close();
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 for (const how of ['touch', 'mouse']) {
   try {
     await session(how);
@@ -237,6 +277,11 @@ try {
   await testAds();
 } catch (e) {
   check('the test ad session ran to its end', false, e.message);
+}
+try {
+  await testVideo();
+} catch (e) {
+  check('the video session ran to its end', false, e.message);
 }
 const failed = results.filter((r) => !r).length;
 console.log(`browser: ${results.length - failed} passed, ${failed} failed`);

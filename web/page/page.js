@@ -68,6 +68,9 @@
   // ads otherwise.
   var ads = /[?&]ads=(\w+)/.exec(location.search);
   if (ads) args.push('--ads', ads[1]);
+  // ?sandbox=NAME: one of the engine's check scenes instead of the game (the tests use it).
+  var sandbox = /[?&]sandbox=(\w+)/.exec(location.search);
+  if (sandbox) args.push('--sandbox', sandbox[1]);
 
   var started = performance.now();
   window.Module = {

@@ -49,7 +49,7 @@ uint8_t Clamp(double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 
 
 }  // namespace
 
-bool WriteClip(const std::string& path, const ClipSpec& spec, std::string* error) {
+bool WriteClip(const std::string& path, const ClipRecipe& clip, std::string* error) {
   auto fail = [error](const std::string& why) {
     if (error) *error = why;
     return false;
@@ -57,22 +57,22 @@ bool WriteClip(const std::string& path, const ClipSpec& spec, std::string* error
   Writer w;
   if (avformat_alloc_output_context2(&w.format, nullptr, "mp4", path.c_str()) < 0 || !w.format)
     return fail("no mp4 muxer");
-  const AVCodec* encoder = spec.h264 ? avcodec_find_encoder_by_name("libx264") : avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-  if (!encoder) return fail(spec.h264 ? "no H.264 encoder" : "no MPEG-4 encoder");
+  const AVCodec* encoder = clip.h264 ? avcodec_find_encoder_by_name("libx264") : avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+  if (!encoder) return fail(clip.h264 ? "no H.264 encoder" : "no MPEG-4 encoder");
   w.stream = avformat_new_stream(w.format, nullptr);
   w.codec = avcodec_alloc_context3(encoder);
   if (!w.stream || !w.codec) return fail("out of memory");
-  w.codec->width = spec.width;
-  w.codec->height = spec.height;
+  w.codec->width = clip.width;
+  w.codec->height = clip.height;
   w.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-  w.codec->time_base = AVRational{1, spec.fps};
-  w.codec->framerate = AVRational{spec.fps, 1};
+  w.codec->time_base = AVRational{1, clip.fps};
+  w.codec->framerate = AVRational{clip.fps, 1};
   w.codec->gop_size = 1;  // every picture a key picture: tiny clips, exact colours
   w.codec->bit_rate = 400000;
   w.codec->thread_count = 1;
   if (w.format->oformat->flags & AVFMT_GLOBALHEADER) w.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
-  if (spec.h264) {
+  if (clip.h264) {
     // The profile every browser decodes; one thread, so the same clip comes out byte for byte.
     av_dict_set(&options, "profile", "baseline", 0);
     av_dict_set(&options, "preset", "veryfast", 0);
@@ -89,28 +89,28 @@ bool WriteClip(const std::string& path, const ClipSpec& spec, std::string* error
   w.packet = av_packet_alloc();
   if (!w.frame || !w.packet) return fail("out of memory");
   w.frame->format = AV_PIX_FMT_YUV420P;
-  w.frame->width = spec.width;
-  w.frame->height = spec.height;
+  w.frame->width = clip.width;
+  w.frame->height = clip.height;
   if (av_frame_get_buffer(w.frame, 0) < 0) return fail("out of memory");
-  for (size_t i = 0; i < spec.pictures.size(); ++i) {
+  for (size_t i = 0; i < clip.pictures.size(); ++i) {
     if (av_frame_make_writable(w.frame) < 0) return fail("frame not writable");
-    const Colour c = spec.pictures[i];
+    const Colour c = clip.pictures[i];
     const double y = 16 + 0.257 * c.r + 0.504 * c.g + 0.098 * c.b;
     const double u = 128 - 0.148 * c.r - 0.291 * c.g + 0.439 * c.b;
     const double v = 128 + 0.439 * c.r - 0.368 * c.g - 0.071 * c.b;
     const uint8_t planes[3] = {Clamp(y), Clamp(u), Clamp(v)};
     for (int p = 0; p < 3; ++p) {
-      const int rows = p == 0 ? spec.height : (spec.height + 1) / 2;
+      const int rows = p == 0 ? clip.height : (clip.height + 1) / 2;
       for (int row = 0; row < rows; ++row)
         std::fill_n(w.frame->data[p] + row * w.frame->linesize[p], w.frame->linesize[p], planes[p]);
     }
-    if (spec.slidingSquare) {
+    if (clip.slidingSquare) {
       // Even sides and places, so the half-size colour planes need no touching: white has
       // neutral colour, as the grey background of a solid picture does not.
-      const int side = (spec.height / 3) & ~1;
-      const int span = spec.width - side;
-      const int x = static_cast<int>(static_cast<size_t>(span) * i / std::max<size_t>(1, spec.pictures.size() - 1)) & ~1;
-      const int top = ((spec.height - side) / 2) & ~1;
+      const int side = (clip.height / 3) & ~1;
+      const int span = clip.width - side;
+      const int x = static_cast<int>(static_cast<size_t>(span) * i / std::max<size_t>(1, clip.pictures.size() - 1)) & ~1;
+      const int top = ((clip.height - side) / 2) & ~1;
       for (int row = top; row < top + side; ++row) std::fill_n(w.frame->data[0] + row * w.frame->linesize[0] + x, side, 235);
       for (int p = 1; p < 3; ++p)
         for (int row = top / 2; row < (top + side) / 2; ++row)

@@ -1,5 +1,5 @@
 // Writes small test clips: each picture one solid colour (and, if asked, a white square that
-// slides across from picture to picture), MPEG-4 part 2 video (or H.264, which browsers play too)
+// slides across from picture to picture), MPEG-4 Visual video (or H.264, which browsers play too)
 // in an .mp4 file.
 #pragma once
 
@@ -13,15 +13,15 @@ struct Colour {
   uint8_t r = 0, g = 0, b = 0;
 };
 
-struct ClipSpec {
+struct ClipRecipe {
   std::vector<Colour> pictures;  // one per frame, in order
   int fps = 10;
   int width = 32, height = 32;
   bool slidingSquare = false;
-  bool h264 = false;  // H.264 (libx264) instead of MPEG-4 part 2
+  bool h264 = false;  // H.264 (libx264) instead of MPEG-4 Visual
 };
 
 // False, with `error` set, when the clip cannot be written.
-bool WriteClip(const std::string& path, const ClipSpec& spec, std::string* error);
+bool WriteClip(const std::string& path, const ClipRecipe& clip, std::string* error);
 
 }  // namespace video_test

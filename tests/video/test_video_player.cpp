@@ -25,7 +25,7 @@ using render_test::kGreen;
 using render_test::kRed;
 using render_test::kWhite;
 using render_test::PrintTo;
-using video_test::ClipSpec;
+using video_test::ClipRecipe;
 using video_test::Colour;
 
 constexpr Rgba8 kYellow{255, 255, 0, 255};
@@ -54,7 +54,7 @@ class VideoScene : public render_test::RenderScene {
   // Red, green, blue: a tenth of a second each.
   std::string Clip(std::vector<Colour> pictures = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, int fps = 10) {
     std::string path = (dir_ / "clip.mp4").string(), error;
-    EXPECT_TRUE(video_test::WriteClip(path, ClipSpec{std::move(pictures), fps}, &error)) << error;
+    EXPECT_TRUE(video_test::WriteClip(path, ClipRecipe{std::move(pictures), fps}, &error)) << error;
     return path;
   }
 
@@ -189,7 +189,7 @@ TEST_F(VideoScene, ANewUrlStartsFromItsBeginning) {
   player_->Play();
   PlayTo(0.15);
   std::string other = (dir_ / "other.mp4").string(), error;
-  ASSERT_TRUE(video_test::WriteClip(other, ClipSpec{{{255, 255, 0}, {0, 0, 255}}, 10}, &error)) << error;
+  ASSERT_TRUE(video_test::WriteClip(other, ClipRecipe{{{255, 255, 0}, {0, 0, 255}}, 10}, &error)) << error;
   player_->url = other;
   player_->Play();
   EXPECT_DOUBLE_EQ(player_->time(), 0);
